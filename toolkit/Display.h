@@ -1,0 +1,55 @@
+#pragma once
+
+#include "toolkit/Color.h"
+#include "toolkit/Picture.h"
+
+namespace tk {
+
+class DisplayWidget;
+
+// A picture box: placed and sized in twips (outer rectangle, border included), drawn on in twips
+// from the top left of its inner area, y downwards.
+class Display {
+public:
+    static constexpr int copyPen = 13;
+
+    explicit Display(DisplayWidget* widget);
+
+    void setLeft(float twips);
+    void setTop(float twips);
+    void setWidth(float twips);
+    void setHeight(float twips);
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+
+    void setBackColor(Color color);
+    void setPicture(const Picture& picture);
+
+    // While the persistent image is on, plotted points go into it and show at the next repaint;
+    // while it is off they go straight to the screen and are kept nowhere.
+    void setPersistentImage(bool on);
+    bool persistentImage() const;
+
+    void clear();
+    void refresh();
+    void setDrawMode(int mode);
+    int drawMode() const { return drawMode_; }
+
+    // One pixel in the given colour; a point outside the inner area is clipped, no error.
+    void plot(float x, float y, Color color);
+
+    Picture image() const;
+
+    DisplayWidget* widget() const { return widget_; }
+
+private:
+    void place();
+
+    DisplayWidget* widget_;
+    float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int drawMode_ = copyPen;
+};
+
+} // namespace tk
