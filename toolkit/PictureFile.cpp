@@ -2,6 +2,7 @@
 
 #include "toolkit/RuntimeError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -27,19 +28,23 @@ Picture loadPicture(const std::string& fileName)
         throw RuntimeError("Cannot load the picture " +
                            describe(name, QStringLiteral("a folder, not a picture that can be read")));
 
+    if (info.size() == 0)
+        throw RuntimeError("Cannot load the picture " +
+                           describe(name, QStringLiteral("the file is empty, not a picture that can be read")));
+
+    // Opened here rather than by the reader, so a refused read says why instead of "not found".
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError("Cannot load the picture " +
+                           describe(name, QStringLiteral("the file cannot be read (") + file.errorString() + ')'));
+
     // The reader keeps Qt's allocation limit, so a header that claims a huge picture is refused
     // instead of being allocated.
-    QImageReader reader(name);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QImage image;
-    if (!reader.read(&image)) {
-        const QString why = reader.error() == QImageReader::FileNotFoundError
-                                ? QStringLiteral("file not found")
-                            : reader.error() == QImageReader::DeviceError
-                                ? QStringLiteral("the file cannot be read (") + reader.errorString() + ')'
-                                : QStringLiteral("not a picture that can be read");
-        throw RuntimeError("Cannot load the picture " + describe(name, why));
-    }
+    if (!reader.read(&image))
+        throw RuntimeError("Cannot load the picture " + describe(name, QStringLiteral("not a picture that can be read")));
     return Picture(image);
 }
 

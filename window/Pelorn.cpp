@@ -49,6 +49,8 @@ Pelorn::Pelorn()
       Label13(form_.label("Label13")),
       Label14(form_.label("Label14")),
       CommonDialog1(form_.commonDialog("CommonDialog1")),
+      HScroll1 {&form_.scrollBar("HScroll1", 0), &form_.scrollBar("HScroll1", 1), &form_.scrollBar("HScroll1", 2)},
+      HScroll2 {&form_.scrollBar("HScroll2", 0), &form_.scrollBar("HScroll2", 1), &form_.scrollBar("HScroll2", 2)},
       plotter_(Picture1, Picture2, Check1)
 {
     struct Click {
@@ -87,15 +89,18 @@ void Pelorn::form_load()
 
     // Every range before the first value, so each group's last change comes from its amplitude,
     // after the other two hold their starting values.
-    for (const auto& [group, ranges] : {std::pair {"HScroll1", xRanges}, std::pair {"HScroll2", yRanges}})
-        for (int i = 0; i < 3; ++i) {
-            tk::ScrollBar& bar = form_.scrollBar(group, i);
-            bar.setMaximum(ranges[i].maximum);
-            bar.setMinimum(ranges[i].minimum);
+    const std::array<std::pair<const std::array<tk::ScrollBar*, 3>&, const std::array<Range, 3>&>, 2> groups {{
+        {HScroll1, xRanges},
+        {HScroll2, yRanges},
+    }};
+    for (const auto& [bars, ranges] : groups)
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            bars[i]->setMaximum(ranges[i].maximum);
+            bars[i]->setMinimum(ranges[i].minimum);
         }
-    for (const auto& [group, ranges] : {std::pair {"HScroll1", xRanges}, std::pair {"HScroll2", yRanges}})
-        for (int i = 0; i < 3; ++i)
-            form_.scrollBar(group, i).setValue(ranges[i].start);
+    for (const auto& [bars, ranges] : groups)
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            bars[i]->setValue(ranges[i].start);
 
     Label7.setCaption(keepCurves);
     Running = 0;
@@ -104,9 +109,9 @@ void Pelorn::form_load()
 // Any member's change re-reads all three of its group.
 void Pelorn::HScroll1_change(int)
 {
-    parameters_.XMultiple = form_.scrollBar("HScroll1", 0).value();
-    parameters_.XPhase = form_.scrollBar("HScroll1", 1).value();
-    parameters_.XAmplitude = form_.scrollBar("HScroll1", 2).value();
+    parameters_.XMultiple = HScroll1[0]->value();
+    parameters_.XPhase = HScroll1[1]->value();
+    parameters_.XAmplitude = HScroll1[2]->value();
     Label9.setCaption(std::to_string(parameters_.XPhase));
     Label13.setCaption(std::to_string(parameters_.XMultiple));
     if (Running != 0)
@@ -115,9 +120,9 @@ void Pelorn::HScroll1_change(int)
 
 void Pelorn::HScroll2_change(int)
 {
-    parameters_.YMultiple = form_.scrollBar("HScroll2", 0).value();
-    parameters_.YPhase = form_.scrollBar("HScroll2", 1).value();
-    parameters_.YAmplitude = form_.scrollBar("HScroll2", 2).value();
+    parameters_.YMultiple = HScroll2[0]->value();
+    parameters_.YPhase = HScroll2[1]->value();
+    parameters_.YAmplitude = HScroll2[2]->value();
     Label10.setCaption(std::to_string(parameters_.YPhase));
     Label14.setCaption(std::to_string(parameters_.YMultiple));
     if (Running != 0)

@@ -4,6 +4,7 @@
 #include "plot/SignalParameters.h"
 #include "toolkit/Form.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tk {
@@ -53,6 +54,9 @@ private:
     tk::Label& Label13;
     tk::Label& Label14;
     tk::CommonDialog& CommonDialog1;
+    // Members 0, 1, 2: frequency multiple, phase, amplitude.
+    std::array<tk::ScrollBar*, 3> HScroll1;
+    std::array<tk::ScrollBar*, 3> HScroll2;
 
     SignalParameters parameters_;
     // 0 until the start button sets it to -1; any non-zero value counts as set.

@@ -1,0 +1,13 @@
+# window/ and plot/ reach Qt only through the toolkit: no Qt header, no Qt class, no Qt macro.
+file(GLOB_RECURSE sources ${ROOT}/window/* ${ROOT}/plot/*)
+set(offenders "")
+foreach(source IN LISTS sources)
+    file(STRINGS ${source} lines REGEX "#include[ \t]*<Q|#include[ \t]*<qt|\\bQ[A-Z][A-Za-z]+\\b|\\bQ_[A-Z]+|\\bqt_")
+    if(lines)
+        list(APPEND offenders "${source}: ${lines}")
+    endif()
+endforeach()
+if(offenders)
+    list(JOIN offenders "\n" report)
+    message(FATAL_ERROR "Qt used outside the toolkit:\n${report}")
+endif()
