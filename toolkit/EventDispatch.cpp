@@ -27,6 +27,8 @@ bool dispatchEvent(const std::function<void()>& handler)
         fail(std::string("Run-time error: ") + error.what());
     } catch (const std::exception& error) {
         fail(std::string("Internal error: ") + error.what());
+    } catch (...) {
+        fail("Internal error: an unknown exception");
     }
     return false;
 }

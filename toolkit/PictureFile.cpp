@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace tk {
 namespace {
@@ -14,6 +15,21 @@ namespace {
 std::string describe(const QString& fileName, const QString& reason)
 {
     return (QFileInfo(fileName).absoluteFilePath() + QStringLiteral(": ") + reason).toStdString();
+}
+
+// Qt's BMP reader stops at the end of the file and hands back the rows it got, the rest black;
+// an uncompressed BMP whose pixels are cut off is refused instead.
+bool cutOff(QFile& file)
+{
+    const QByteArray head = file.peek(54);
+    if (head.size() < 54 || !head.startsWith("BM"))
+        return false;
+    const auto at32 = [&](int i) { return qFromLittleEndian<qint32>(head.constData() + i); };
+    const auto at16 = [&](int i) { return qFromLittleEndian<quint16>(head.constData() + i); };
+    if (at32(14) < 40 || (at32(30) != 0 && at32(30) != 3))   // old header, or run-length pixels
+        return false;
+    const qint64 rowBytes = (qint64(at32(18)) * at16(28) + 31) / 32 * 4;
+    return file.size() < qint64(quint32(at32(10))) + rowBytes * qAbs(qint64(at32(22)));
 }
 
 } // namespace
@@ -37,6 +53,10 @@ Picture loadPicture(const std::string& fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw RuntimeError("Cannot load the picture " +
                            describe(name, QStringLiteral("the file cannot be read (") + file.errorString() + ')'));
+
+    if (cutOff(file))
+        throw RuntimeError("Cannot load the picture " +
+                           describe(name, QStringLiteral("the file is cut off, not a picture that can be read")));
 
     // The reader keeps Qt's allocation limit, so a header that claims a huge picture is refused
     // instead of being allocated.
