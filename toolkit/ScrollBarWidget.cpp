@@ -1,5 +1,7 @@
 #include "toolkit/ScrollBarWidget.h"
 
+#include <QKeyEvent>
+
 namespace tk {
 namespace {
 // Qt's own auto-repeat timing for a held arrow or trough.
@@ -14,7 +16,7 @@ ScrollBarWidget::ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Horizontal, p
     setValue(0);
     setSingleStep(1);
     setPageStep(1);
-    // Right and Down move a horizontal bar's value up, as its arrows do.
+    // Right moves a horizontal bar's value up, as its right arrow does.
     setInvertedControls(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::valueChanged, this, &ScrollBarWidget::changed);
@@ -25,6 +27,28 @@ void ScrollBarWidget::mousePressEvent(QMouseEvent* event)
     pressing_ = true;
     QScrollBar::mousePressEvent(event);
     pressing_ = false;
+    // After an activation that took longer than the repeat delay, Qt re-arms the repeat at its short
+    // interval; the hold is counted from here instead, as for any other press.
+    if (repeatAction() != SliderNoAction)
+        setRepeatAction(repeatAction(), repeatDelayMs, repeatIntervalMs);
+}
+
+// Right and Down move the value up, Left and Up move it down, as the arrows do. Qt ties Up and Down
+// to the same inversion as Left and Right, so no setting of it gives that pairing.
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        event->accept();
+        return;
+    case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        event->accept();
+        return;
+    default:
+        QScrollBar::keyPressEvent(event);
+    }
 }
 
 void ScrollBarWidget::changed()
