@@ -1,0 +1,204 @@
+// The start button, the close button and closing the window.
+
+#include "CountedDelayPass.h"
+#include "PelornFixture.h"
+#include "support/TestMain.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Form.h"
+#include "toolkit/ScrollBar.h"
+#include "window/Pelorn.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr std::int64_t passesPerDrawing = std::int64_t(7201) * 10000;
+
+struct Window {
+    QImage cell = fixture::cellPicture(396, 396);
+    fixture::CellFolder folder {cell};
+    fixture::EndRecorder ends;
+    Pelorn pelorn;
+
+    bool open()
+    {
+        if (!folder.ok() || !pelorn.form().load())
+            return false;
+        pelorn.form().show();
+        return QTest::qWaitForWindowExposed(pelorn.form().widget()) && QTest::qWaitForWindowActive(pelorn.form().widget());
+    }
+    tk::Form& form() { return pelorn.form(); }
+    QWidget* window() { return form().widget(); }
+    QWidget* widget(const char* name) { return form().controlWidget(name); }
+    // The place that the start and the close button share.
+    QPoint sharedPlace() { return widget("Command1")->geometry().center(); }
+    // Through the window system, so the click goes to whichever button lies on top there.
+    void clickSharedPlace() { QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, sharedPlace()); }
+    void tick() { form().checkBox("Check1").widget()->setCheckState(Qt::Checked); }
+    QImage drawnAt(const SignalParameters& p)
+    {
+        QImage image = fixture::onBlack(cell, 396, 396);
+        fixture::drawModel(p, &image, nullptr);
+        return image;
+    }
+};
+
+#define OPEN_WINDOW(w)                                                                                                 \
+    Window w;                                                                                                          \
+    QVERIFY(w.open())
+
+} // namespace
+
+class tst_StartClose : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetDelayPassCount(); }
+    void startDrawsThenGivesThePlaceToClose();
+    void startRunsAtMostOnce();
+    void closeButtonEnds_data();
+    void closeButtonEnds();
+    void closingTheWindowAsksNothing_data();
+    void closingTheWindowAsksNothing();
+    void changesBeforeTheStartAreDrawnByIt();
+};
+
+void tst_StartClose::startDrawsThenGivesThePlaceToClose()
+{
+    OPEN_WINDOW(w);
+    QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command2"));
+    QCOMPARE(w.pelorn.running(), std::int16_t(0));
+
+    // Looked at in the middle of the drawing: already running, the start button still on top.
+    w.tick();
+    bool looked = false;
+    atNextDelayPass([&] {
+        looked = true;
+        QCOMPARE(w.pelorn.running(), std::int16_t(-1));
+        QVERIFY(w.form().button("Command2").isVisible());
+        QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command2"));
+    });
+    w.clickSharedPlace();
+    QVERIFY(looked);
+
+    QCOMPARE(w.pelorn.running(), std::int16_t(-1));
+    QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
+    QCOMPARE(delayPassCount(), passesPerDrawing);
+    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), w.drawnAt(fixture::startValues()));
+
+    QVERIFY(!w.form().button("Command2").isVisible());
+    QVERIFY(w.form().button("Command1").isVisible());
+    QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command1"));
+    QVERIFY(w.ends.statuses.empty());
+    QVERIFY(w.ends.messages.empty());
+}
+
+void tst_StartClose::startRunsAtMostOnce()
+{
+    OPEN_WINDOW(w);
+    w.tick();
+    int starts = 0;
+    QObject::connect(w.form().button("Command2").widget(), &QPushButton::clicked, [&] { ++starts; });
+    w.clickSharedPlace();
+    QCOMPARE(starts, 1);
+    resetDelayPassCount();
+
+    // The second click at the place reaches the close button, not the start again.
+    w.clickSharedPlace();
+    QCOMPARE(starts, 1);
+    QCOMPARE(delayPassCount(), std::int64_t(0));
+    QCOMPARE(w.ends.statuses, std::vector<int> {0});
+    QVERIFY(w.ends.messages.empty());
+    // Nothing shows the start button again.
+    QVERIFY(!w.form().button("Command2").isVisible());
+}
+
+void tst_StartClose::closeButtonEnds_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("before the start, reached by the keyboard") << false;
+    QTest::newRow("after the start, clicked at its place") << true;
+}
+
+void tst_StartClose::closeButtonEnds()
+{
+    QFETCH(bool, started);
+    OPEN_WINDOW(w);
+    if (started) {
+        w.clickSharedPlace();
+        QVERIFY(!w.form().button("Command2").isVisible());
+        w.clickSharedPlace();
+    } else {
+        // Covered by the start button but still in the tab order: seven presses from the square display.
+        for (int press = 0; press < 7; ++press)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.widget("Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+
+    QCOMPARE(w.ends.statuses, std::vector<int> {0});
+    QVERIFY(w.ends.messages.empty());
+    QCOMPARE(w.pelorn.running(), std::int16_t(started ? -1 : 0));
+    QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(started ? 7201 : 0));
+    // Nothing saved.
+    QCOMPARE(w.folder.entries(), QStringList {"cell.bmp"});
+}
+
+void tst_StartClose::closingTheWindowAsksNothing_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::newRow("before the start") << false;
+    QTest::newRow("after the start") << true;
+}
+
+void tst_StartClose::closingTheWindowAsksNothing()
+{
+    QFETCH(bool, started);
+    OPEN_WINDOW(w);
+    if (started)
+        w.clickSharedPlace();
+    QCOMPARE(w.pelorn.running(), std::int16_t(started ? -1 : 0));
+
+    // Closed from within the event loop, as the title bar closes it: being the program's only
+    // window, its closing ends the loop, and so the program, with status 0. A loop still running
+    // after a few seconds is stopped with another status.
+    bool accepted = false;
+    QTimer::singleShot(0, w.window(), [&] { accepted = w.window()->close(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(accepted);
+    QVERIFY(!w.window()->isVisible());
+    QVERIFY(w.ends.messages.empty());
+    QCOMPARE(w.folder.entries(), QStringList {"cell.bmp"});
+}
+
+void tst_StartClose::changesBeforeTheStartAreDrawnByIt()
+{
+    OPEN_WINDOW(w);
+    w.form().scrollBar("HScroll1", 2).setValue(10);
+    w.form().scrollBar("HScroll2", 0).setValue(3);
+    w.form().scrollBar("HScroll2", 1).setValue(45);
+    QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(0));
+
+    w.clickSharedPlace();
+
+    SignalParameters changed = fixture::startValues();
+    changed.XAmplitude = 10;
+    changed.YMultiple = 3;
+    changed.YPhase = 45;
+    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), w.drawnAt(changed));
+    const CurveSample last = sampleCurves(changed, 7200, 1935.0f, 6000.0f, 6000.0f);
+    QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
+    QVERIFY(w.pelorn.plotter().XValue == last.XValue);
+    QVERIFY(w.pelorn.plotter().YValue == last.YValue);
+}
+
+QUELLOR_TEST_MAIN(tst_StartClose)
+#include "tst_startclose.moc"
