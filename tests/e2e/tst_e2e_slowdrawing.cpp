@@ -1,0 +1,101 @@
+// The real program on an X server: a slow drawing shows its points as they are plotted.
+
+#include "support/TestMain.h"
+#include "tests/e2e/PelornScreen.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace screen;
+
+class E2eSlowDrawing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> s_;
+
+private slots:
+    void init()
+    {
+        s_ = std::make_unique<Session>();
+    }
+
+    void cleanup()
+    {
+        s_.reset();
+    }
+
+    void slowFirstDrawing_data()
+    {
+        QTest::addColumn<bool>("immediate");
+        QTest::newRow("immediate refresh: the figure grows point by point") << true;
+        QTest::newRow("keep curves: the figure shows when the drawing has ended") << false;
+    }
+
+    // The strip display draws straight to the screen, and so does the square display in immediate
+    // refresh: while "打开" still stands (the first drawing has not ended) later shots hold more.
+    // In keep curves the square display's points go into its kept picture, shown at the end.
+    void slowFirstDrawing()
+    {
+        QFETCH(bool, immediate);
+        QVERIFY2(s_->launch(), qPrintable(s_->why()));
+        ProgramUnderX& x = s_->x;
+        const QImage opening = s_->first;
+
+        x.click(centre(slowCheck));
+        QImage shot;
+        QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, slowCheck) != part(opening, slowCheck); },
+                               ProgramUnderX::defaultTimeoutMs, &shot),
+                 qPrintable(s_->why()));
+        if (immediate) {
+            x.click(centre(modeButton));
+            QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, modeLabel) != part(opening, modeLabel); },
+                                   ProgramUnderX::defaultTimeoutMs, &shot),
+                     qPrintable(s_->why()));
+        }
+
+        x.click(centre(startCloseButton));
+        QList<int> figure, trace; // counts of green and red pixels, shot by shot, while "打开" stands
+        const QDeadlineTimer deadline(60000);
+        bool ended = false;
+        while (!deadline.hasExpired()) {
+            shot = x.windowShot();
+            QVERIFY2(!shot.isNull(), qPrintable(s_->why()));
+            if (captionChanged(shot, opening, startCloseButton)) {
+                ended = true;
+                break;
+            }
+            figure << count(shot, squareInner, green);
+            trace << count(shot, stripInner, red);
+        }
+        QVERIFY2(ended, "the slow drawing did not end within 60 s");
+        QVERIFY2(figureDrawn(shot) || x.waitForShot(figureDrawn, ProgramUnderX::defaultTimeoutMs, &shot),
+                 qPrintable(QStringLiteral("no whole figure once the drawing has ended; green pixels on the square: %1")
+                                .arg(count(shot, squareInner, green))));
+
+        const auto grew = [](const QList<int>& counts) {
+            for (qsizetype i = 0; i < counts.size(); ++i)
+                for (qsizetype j = i + 1; j < counts.size(); ++j)
+                    if (counts[i] > 0 && counts[j] > counts[i])
+                        return true;
+            return false;
+        };
+        const auto list = [](const QList<int>& counts) {
+            QStringList l;
+            for (int n : counts)
+                l << QString::number(n);
+            return l.join(' ');
+        };
+        QVERIFY2(grew(trace), qPrintable("red pixels on the strip, shot by shot: " + list(trace)));
+        if (immediate)
+            QVERIFY2(grew(figure), qPrintable("green pixels on the square, shot by shot: " + list(figure)));
+        else
+            QVERIFY2(std::all_of(figure.cbegin(), figure.cend(), [](int n) { return n == 0; }),
+                     qPrintable("green pixels on the square, shot by shot: " + list(figure)));
+    }
+};
+
+QUELLOR_TEST_MAIN(E2eSlowDrawing)
+#include "tst_e2e_slowdrawing.moc"

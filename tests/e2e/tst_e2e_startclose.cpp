@@ -1,0 +1,66 @@
+// The real program on an X server: the start button draws, a scroll bar redraws, the close button ends.
+
+#include "support/TestMain.h"
+#include "tests/e2e/PelornScreen.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace screen;
+
+class E2eStartClose : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Session> s_;
+
+private slots:
+    void init()
+    {
+        s_ = std::make_unique<Session>();
+    }
+
+    void cleanup()
+    {
+        s_.reset();
+    }
+
+    void startRedrawAndClose()
+    {
+        QVERIFY2(s_->launch(), qPrintable(s_->why()));
+        ProgramUnderX& x = s_->x;
+        const QImage opening = s_->first;
+
+        x.click(centre(startCloseButton));
+        QImage started;
+        QVERIFY2(x.waitForShot([](const QImage& s) { return figureDrawn(s) && tracesDrawn(s); }, 20000, &started),
+                 qPrintable(s_->why()));
+        // A circle, not a disc, and over the test's own picture.
+        QVERIFY(started.pixel(squareInner.topLeft() + QPoint(200, 200)) != green);
+        QCOMPARE(started.pixel(squareInner.topLeft() + QPoint(5, 5)), s_->cell.pixel(5, 5));
+        // "关闭" takes the place of "打开".
+        QVERIFY2(x.waitForShot([&](const QImage& s) { return captionChanged(s, opening, startCloseButton); },
+                               ProgramUnderX::defaultTimeoutMs, &started),
+                 qPrintable(s_->why()));
+        QVERIFY(ink(started, startCloseButton) > 10);
+
+        x.click(rightArrow(xScroll(1)));
+        QImage redrawn;
+        QVERIFY2(x.waitForShot(
+                     [&](const QImage& s) {
+                         return part(s, xValueLabel(1)) != part(started, xValueLabel(1)) &&
+                                part(s, squareInner) != part(started, squareInner) &&
+                                part(s, stripInner) != part(started, stripInner) && figureDrawn(s) && tracesDrawn(s);
+                     },
+                     20000, &redrawn),
+                 qPrintable(s_->why()));
+
+        x.click(centre(startCloseButton));
+        QVERIFY2(x.waitForExit(), qPrintable(s_->why()));
+        QCOMPARE(x.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.exitCode(), 0);
+    }
+};
+
+QUELLOR_TEST_MAIN(E2eStartClose)
+#include "tst_e2e_startclose.moc"
