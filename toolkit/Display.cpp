@@ -18,7 +18,7 @@ void Display::setHeight(float twips) { height_ = twips; place(); }
 
 void Display::place()
 {
-    widget_->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_), twipsToPixels(height_));
+    widget_->setOuterGeometry({twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_), twipsToPixels(height_)});
 }
 
 void Display::setBackColor(Color color) { widget_->setBackColor(toQRgb(color)); }

@@ -7,15 +7,17 @@
 namespace {
 std::int64_t passes = 0;
 std::function<void()> probe;
-} // namespace
 
-// Defined here, the linker takes this one and leaves the library's out.
-void delayPass()
+void countPass()
 {
     ++passes;
     if (probe)
         std::exchange(probe, nullptr)();
 }
+
+// Every test linked with this file counts the passes from its start.
+const bool installed = (setDelayPassHook(&countPass), true);
+} // namespace
 
 std::int64_t delayPassCount()
 {

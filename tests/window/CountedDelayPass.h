@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-// Linked into a test in place of the program's own slow-drawing wait: each pass is counted
+// Linked into a test, it takes the place of the slow-drawing wait's busy work: each pass is counted
 // instead of spending time, so a test can tell how often the wait ran without timing anything.
 std::int64_t delayPassCount();
 void resetDelayPassCount();
