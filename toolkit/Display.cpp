@@ -9,7 +9,7 @@ namespace {
 QRgb toQRgb(Color c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
 } // namespace
 
-Display::Display(DisplayWidget* widget) : widget_(widget) {}
+Display::Display(DisplayWidget* widget) : widget_(widget), surface_(&widget->surface()) {}
 
 void Display::setLeft(float twips) { left_ = twips; place(); }
 void Display::setTop(float twips) { top_ = twips; place(); }
@@ -35,7 +35,7 @@ void Display::setDrawMode(int mode)
     drawMode_ = mode;
 }
 
-void Display::plot(float x, float y, Color color) { widget_->plot(x, y, toQRgb(color)); }
+void Display::afterPlots() { widget_->afterPlots(); }
 
 Picture Display::image() const { return Picture(widget_->persistentImage()); }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/Color.h"
 #include "toolkit/Picture.h"
+#include "toolkit/PlotSurface.h"
 
 namespace tk {
 
@@ -38,7 +39,14 @@ public:
     int drawMode() const { return drawMode_; }
 
     // One pixel in the given colour; a point outside the inner area is clipped, no error.
-    void plot(float x, float y, Color color);
+    // Inline: a drawing plots tens of thousands of points in a row.
+    void plot(float x, float y, Color color)
+    {
+        const std::uint32_t argb = 0xff000000u | std::uint32_t(redOf(color)) << 16 |
+                                   std::uint32_t(greenOf(color)) << 8 | std::uint32_t(blueOf(color));
+        if (surface_->store(x, y, argb) && --surface_->countdown <= 0)
+            afterPlots();
+    }
 
     Picture image() const;
 
@@ -46,8 +54,10 @@ public:
 
 private:
     void place();
+    void afterPlots();
 
     DisplayWidget* widget_;
+    PlotSurface* surface_;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int drawMode_ = copyPen;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -16,6 +17,7 @@ namespace tk {
 namespace {
 constexpr int plotsPerClockCheck = 64;
 constexpr qint64 flushIntervalMs = 16;
+constexpr int never = std::numeric_limits<int>::max();
 
 // Qt's painting may return with the upper halves of the wide vector registers in use; on some
 // x86-64 cores every scalar SSE instruction after that (the plotting here, and the caller's
@@ -64,8 +66,6 @@ void DisplayWidget::resizeBuffers(QSize outer)
     const int oldW = w_, oldH = h_;
     w_ = w;
     h_ = h;
-    widthTwips_ = float(w_ * twipsPerPixel);
-    heightTwips_ = float(h_ * twipsPerPixel);
     renderBackground();
     auto resized = [&](const std::vector<QRgb>& old) {
         std::vector<QRgb> fresh = background_;
@@ -76,7 +76,19 @@ void DisplayWidget::resizeBuffers(QSize outer)
     };
     image_ = resized(image_);
     screen_ = resized(screen_);
+    useBuffers();
     changedAll();
+}
+
+// Points go into the image while it is on, into the screen buffer while it is off.
+void DisplayWidget::useBuffers()
+{
+    surface_.pixels = on_ ? image_.data() : screen_.data();
+    surface_.width = w_;
+    surface_.height = h_;
+    surface_.widthTwips = float(w_ * twipsPerPixel);
+    surface_.heightTwips = float(h_ * twipsPerPixel);
+    surface_.countdown = 0;
 }
 
 void DisplayWidget::setBackColor(QRgb color)
@@ -108,6 +120,7 @@ void DisplayWidget::resetToBackground()
     renderBackground();
     image_ = background_;
     screen_ = background_;
+    useBuffers();
     changedAll();
 }
 
@@ -116,21 +129,20 @@ void DisplayWidget::setPersistent(bool on)
     if (on == on_)
         return;
     on_ = on;
-    if (on) {
-        // The screen keeps what it shows until the display next repaints, which then shows the image.
-        pending_ = true;
-        pendingLeft_ = pendingTop_ = 0;
-        pendingRight_ = w_ - 1;
-        pendingBottom_ = h_ - 1;
-    } else {
-        // Going off, the screen keeps showing what it showed: the image as it stands.
+    // Going off, the screen keeps showing what it showed: the image as it stands.
+    if (!on)
         screen_ = image_;
-    }
+    useBuffers();
+    // Going on, the screen keeps what it shows until the display next repaints, which then shows
+    // the image.
+    if (on)
+        surface_.pending = true;
 }
 
 void DisplayWidget::clear()
 {
     (on_ ? image_ : screen_) = background_;
+    useBuffers();
     changedAll();
 }
 
@@ -138,51 +150,35 @@ void DisplayWidget::refresh()
 {
     if (!on_) {
         screen_ = background_;
+        useBuffers();
         changedAll();
     }
     // With the image on and every change already painted, the screen shows it as it is.
-    if (pending_)
+    if (surface_.pending)
         repaint();
     releaseWideRegisters();
     sinceFlush_.start();
-    plotsSinceClockCheck_ = 0;
 }
 
 void DisplayWidget::plot(float xTwips, float yTwips, QRgb color)
 {
-    // The test is written so that NaN is clipped as well.
-    if (!(xTwips >= 0.0f && xTwips < widthTwips_ && yTwips >= 0.0f && yTwips < heightTwips_))
-        return;
-    const int x = std::min(int(xTwips / float(twipsPerPixel)), w_ - 1);
-    const int y = std::min(int(yTwips / float(twipsPerPixel)), h_ - 1);
-    (on_ ? image_ : screen_)[std::size_t(y) * w_ + x] = color | 0xff000000;
-    if (pending_) [[likely]] {
-        pendingLeft_ = std::min(pendingLeft_, x);
-        pendingRight_ = std::max(pendingRight_, x);
-        pendingTop_ = std::min(pendingTop_, y);
-        pendingBottom_ = std::max(pendingBottom_, y);
-    } else {
-        firstChange(x, y);
-    }
-    if (!paintRequested_) [[unlikely]]
-        requestPaint();
-    if (!on_ && ++plotsSinceClockCheck_ >= plotsPerClockCheck)
-        flushIfDue();
+    if (surface_.store(xTwips, yTwips, color | 0xff000000) && --surface_.countdown <= 0)
+        afterPlots();
 }
 
-void DisplayWidget::firstChange(int x, int y)
+void DisplayWidget::afterPlots()
 {
-    pending_ = true;
-    pendingLeft_ = pendingRight_ = x;
-    pendingTop_ = pendingBottom_ = y;
+    // Set first: a paint on the way resets it, so that the next point asks for a paint again.
+    surface_.countdown = on_ ? never : plotsPerClockCheck;
+    if (!paintRequested_)
+        requestPaint();
+    if (!on_)
+        flushIfDue();
 }
 
 void DisplayWidget::changedAll()
 {
-    pending_ = true;
-    pendingLeft_ = pendingTop_ = 0;
-    pendingRight_ = w_ - 1;
-    pendingBottom_ = h_ - 1;
+    surface_.pending = true;
     requestPaint();
 }
 
@@ -203,12 +199,11 @@ void DisplayWidget::requestPaint()
 // Called once every plotsPerClockCheck points plotted straight to the screen.
 void DisplayWidget::flushIfDue()
 {
-    plotsSinceClockCheck_ = 0;
     if (sinceFlush_.isValid() && sinceFlush_.elapsed() < flushIntervalMs)
         return;
     sinceFlush_.start();
-    if (pending_)
-        repaint(pendingRect());
+    if (surface_.pending)
+        repaint(innerRect());
     releaseWideRegisters();
 }
 
@@ -219,12 +214,8 @@ void DisplayWidget::hideEvent(QHideEvent*)
     if (on_)
         return;
     screen_ = background_;
+    useBuffers();
     changedAll();
-}
-
-QRect DisplayWidget::pendingRect() const
-{
-    return QRect(QPoint(pendingLeft_, pendingTop_), QPoint(pendingRight_, pendingBottom_)).translated(border, border);
 }
 
 QImage DisplayWidget::persistentImage() const
@@ -249,9 +240,10 @@ void DisplayWidget::paintEvent(QPaintEvent* event)
     }
 
     paintRequested_ = false;
-    if (pending_ && event->region().contains(pendingRect()))
-        pending_ = false;
-    else if (pending_)
+    surface_.countdown = 0;
+    if (surface_.pending && event->region().contains(innerRect()))
+        surface_.pending = false;
+    else if (surface_.pending)
         requestPaint();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QImage>
+#include "toolkit/PlotSurface.h"
+
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWidget>
 
 #include <vector>
@@ -31,6 +33,11 @@ public:
     void refresh();
     void plot(float xTwips, float yTwips, QRgb color);
 
+    // Plotting goes through the surface; once its countdown runs out, afterPlots() asks for the
+    // paint and flushes what went straight to the screen.
+    PlotSurface& surface() { return surface_; }
+    void afterPlots();
+
     QImage persistentImage() const;
     QSize innerSize() const { return {w_, h_}; }
 
@@ -46,18 +53,15 @@ private:
     void renderBackground();
     void resetToBackground();
     void changedAll();
-    void firstChange(int x, int y);
+    void useBuffers();
     void requestPaint();
     void flushIfDue();
     void drawBorder(QPainter& painter) const;
     QRect innerRect() const { return {border, border, w_, h_}; }
-    QRect pendingRect() const;
     const QRgb* shown() const { return on_ ? image_.data() : screen_.data(); }
 
     int w_ = 0;
     int h_ = 0;
-    float widthTwips_ = 0;
-    float heightTwips_ = 0;
     bool on_ = false;
     QRgb backColor_ = 0xff000000;
     QImage picture_;
@@ -65,16 +69,13 @@ private:
     std::vector<QRgb> image_;
     std::vector<QRgb> screen_;
 
-    // The part of the shown buffer that the screen does not show yet, and whether a paint of it
-    // has been asked for.
-    bool pending_ = false;
+    // The shown buffer, and whether the screen shows all of it yet.
+    PlotSurface surface_;
     bool paintRequested_ = false;
-    int pendingLeft_ = 0, pendingTop_ = 0, pendingRight_ = 0, pendingBottom_ = 0;
 
     // Points that go straight to the screen during a long handler are flushed at about the
     // screen's frame rate; the clock is looked at only every few dozen points.
     QElapsedTimer sinceFlush_;
-    int plotsSinceClockCheck_ = 0;
 };
 
 } // namespace tk

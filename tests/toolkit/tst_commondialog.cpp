@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -180,23 +181,29 @@ void TestCommonDialog::realDialog()
     const QString typed = dir.filePath(QStringLiteral("figure"));
 
     Seen seen;
-    // Answers the dialog once it is up; gone with this scope if no dialog ever opens.
+    // Answers the dialog while it is up; gone with this scope if no dialog ever opens.
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* fileDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!fileDialog)
             return;
-        poll.stop();
-        seen.opened = true;
-        seen.nameFilters = fileDialog->nameFilters();
-        seen.selectedNameFilter = fileDialog->selectedNameFilter();
-        seen.defaultSuffix = fileDialog->defaultSuffix();
-        seen.native = !fileDialog->testOption(QFileDialog::DontUseNativeDialog);
-        seen.saving = fileDialog->acceptMode() == QFileDialog::AcceptSave;
+        if (!seen.opened) {
+            seen.opened = true;
+            seen.nameFilters = fileDialog->nameFilters();
+            seen.selectedNameFilter = fileDialog->selectedNameFilter();
+            seen.defaultSuffix = fileDialog->defaultSuffix();
+            seen.native = !fileDialog->testOption(QFileDialog::DontUseNativeDialog);
+            seen.saving = fileDialog->acceptMode() == QFileDialog::AcceptSave;
+        }
+        // Asked again at every tick until it closes: while its folder is still loading, the dialog
+        // can let an accept pass unanswered.
         if (confirm) {
-            fileDialog->setDirectory(dir.path());
-            fileDialog->selectFile(typed);
+            // Typed into the name field, as a user does; the dialog reads it when it accepts.
+            auto* nameField = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!nameField)
+                return;
+            nameField->setText(typed);
             static_cast<QDialog*>(fileDialog)->accept();   // as the Save button does
         } else {
             fileDialog->reject();
