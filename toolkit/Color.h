@@ -16,4 +16,10 @@ constexpr int redOf(Color c) { return int(c & 0xff); }
 constexpr int greenOf(Color c) { return int(c >> 8 & 0xff); }
 constexpr int blueOf(Color c) { return int(c >> 16 & 0xff); }
 
+// The same colour as the displays' pixels hold it: opaque, red in the third byte (0xffRRGGBB).
+constexpr std::uint32_t toArgb(Color c)
+{
+    return 0xff000000u | std::uint32_t(redOf(c)) << 16 | std::uint32_t(greenOf(c)) << 8 | std::uint32_t(blueOf(c));
+}
+
 } // namespace tk

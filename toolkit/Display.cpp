@@ -6,7 +6,7 @@
 
 namespace tk {
 namespace {
-QRgb toQRgb(Color c) { return qRgb(redOf(c), greenOf(c), blueOf(c)); }
+QRgb toQRgb(Color c) { return toArgb(c); }
 } // namespace
 
 Display::Display(DisplayWidget* widget) : widget_(widget), surface_(&widget->surface()) {}

@@ -42,9 +42,7 @@ public:
     // Inline: a drawing plots tens of thousands of points in a row.
     void plot(float x, float y, Color color)
     {
-        const std::uint32_t argb = 0xff000000u | std::uint32_t(redOf(color)) << 16 |
-                                   std::uint32_t(greenOf(color)) << 8 | std::uint32_t(blueOf(color));
-        if (surface_->store(x, y, argb) && --surface_->countdown <= 0)
+        if (surface_->store(x, y, toArgb(color)) && --surface_->countdown <= 0)
             afterPlots();
     }
 

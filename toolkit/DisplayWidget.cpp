@@ -160,12 +160,6 @@ void DisplayWidget::refresh()
     sinceFlush_.start();
 }
 
-void DisplayWidget::plot(float xTwips, float yTwips, QRgb color)
-{
-    if (surface_.store(xTwips, yTwips, color | 0xff000000) && --surface_.countdown <= 0)
-        afterPlots();
-}
-
 void DisplayWidget::afterPlots()
 {
     // Set first: a paint on the way resets it, so that the next point asks for a paint again.

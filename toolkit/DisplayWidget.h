@@ -31,7 +31,6 @@ public:
 
     void clear();
     void refresh();
-    void plot(float xTwips, float yTwips, QRgb color);
 
     // Plotting goes through the surface; once its countdown runs out, afterPlots() asks for the
     // paint and flushes what went straight to the screen.
