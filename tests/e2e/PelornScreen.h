@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace screen {
 
@@ -179,6 +181,19 @@ struct Session {
                x.waitForShot(painted, ProgramUnderX::defaultTimeoutMs, &first);
     }
     QString why() const { return x.diagnostics(); }
+};
+
+// What every end-to-end test class starts from: a session of its own for each test function,
+// ended when the function is done.
+class SessionTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Session> s_;
+
+private slots:
+    void init() { s_ = std::make_unique<Session>(); }
+    void cleanup() { s_.reset(); }
 };
 
 } // namespace screen

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <memory>
-
 using namespace screen;
 
 namespace {
@@ -29,10 +27,8 @@ QImage waitForPicture(const QString& path, int timeoutMs)
 }
 } // namespace
 
-class E2eModeSave : public QObject {
+class E2eModeSave : public SessionTest {
     Q_OBJECT
-
-    std::unique_ptr<Session> s_;
 
     bool onlyMainWindow()
     {
@@ -59,16 +55,6 @@ class E2eModeSave : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        s_ = std::make_unique<Session>();
-    }
-
-    void cleanup()
-    {
-        s_.reset();
-    }
-
     void modeSwitchesAndSave()
     {
         QVERIFY2(s_->launch(), qPrintable(s_->why()));

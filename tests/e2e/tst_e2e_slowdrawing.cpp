@@ -7,26 +7,13 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 using namespace screen;
 
-class E2eSlowDrawing : public QObject {
+class E2eSlowDrawing : public SessionTest {
     Q_OBJECT
 
-    std::unique_ptr<Session> s_;
-
 private slots:
-    void init()
-    {
-        s_ = std::make_unique<Session>();
-    }
-
-    void cleanup()
-    {
-        s_.reset();
-    }
-
     void slowFirstDrawing_data()
     {
         QTest::addColumn<bool>("immediate");

@@ -5,26 +5,12 @@
 
 #include <QTest>
 
-#include <memory>
-
 using namespace screen;
 
-class E2eStartClose : public QObject {
+class E2eStartClose : public SessionTest {
     Q_OBJECT
 
-    std::unique_ptr<Session> s_;
-
 private slots:
-    void init()
-    {
-        s_ = std::make_unique<Session>();
-    }
-
-    void cleanup()
-    {
-        s_.reset();
-    }
-
     void startRedrawAndClose()
     {
         QVERIFY2(s_->launch(), qPrintable(s_->why()));

@@ -5,14 +5,10 @@
 
 #include <QTest>
 
-#include <memory>
-
 using namespace screen;
 
-class E2eStartup : public QObject {
+class E2eStartup : public SessionTest {
     Q_OBJECT
-
-    std::unique_ptr<Session> s_;
 
     // A wheel turn over the X phase scroll bar leaves the focus where it is and changes the phase
     // label; once the label shows the change, every key sent before it has been handled.
@@ -25,16 +21,6 @@ class E2eStartup : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        s_ = std::make_unique<Session>();
-    }
-
-    void cleanup()
-    {
-        s_.reset();
-    }
-
     void firstView_data()
     {
         QTest::addColumn<QSize>("cellSize");

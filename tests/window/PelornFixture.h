@@ -1,24 +1,34 @@
 #pragma once
 
 // What the window tests share: a current folder of their own holding the "cell.bmp" that the
-// window reads at load, recorders in place of the message box and the end of the program, and a
-// model of what a drawing leaves on the two displays.
+// window reads at load, a Pelorn window loaded and shown there, recorders in place of the message
+// box and the end of the program, and a model of what a drawing leaves on the two displays.
 
 #include "plot/CurveSample.h"
 #include "plot/SignalParameters.h"
 #include "support/ScreenGrab.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
 #include "toolkit/Display.h"
 #include "toolkit/DisplayWidget.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramEnd.h"
+#include "toolkit/ScrollBar.h"
+#include "window/Pelorn.h"
 
 #include <QByteArray>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +52,13 @@ inline QImage cellPicture(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x & 0xff, y & 0xff, 0x40 | (x >> 8) << 7 | (y >> 8) << 6));
     return image;
+}
+
+// Wider than the square display's inner area and not as high, so that its right edge is clipped
+// and black shows below it.
+inline QImage wideLowCell()
+{
+    return cellPicture(420, 300);
 }
 
 // The display's inner area with that picture drawn unscaled from its top left, clipped, on black.
@@ -112,6 +129,27 @@ inline QImage keptImage(const tk::Display& display)
     return display.image().image().convertToFormat(QImage::Format_RGB32);
 }
 
+// The pixels of an inner-area picture that are the figure's green, on black.
+inline QImage greenMask(const QImage& picture)
+{
+    QImage mask(picture.size(), QImage::Format_RGB32);
+    mask.fill(black);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == green)
+                mask.setPixel(x, y, green);
+    return mask;
+}
+
+inline int greenCount(const QImage& picture)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += picture.pixel(x, y) == green;
+    return n;
+}
+
 // The first pixel where two images differ, for failure messages; empty when they are the same.
 inline QString firstDifference(const QImage& actual, const QImage& expected)
 {
@@ -155,6 +193,7 @@ public:
 
     bool ok() const { return ok_ && dir_.isValid() && QDir::currentPath() == QDir(dir_.path()).canonicalPath(); }
     QString path(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
+    QDir dir() const { return QDir(dir_.path()); }
     QStringList entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
 private:
@@ -183,4 +222,115 @@ public:
     std::vector<int> statuses;
 };
 
+// One Pelorn window in a folder of its own whose "cell.bmp" is the given picture; open() loads
+// and shows it.
+class Window {
+    // Made current before the window is built, and left only after it is gone.
+    CellFolder folder_;
+
+public:
+    explicit Window(const QImage& cellPicture = fixture::cellPicture(squareInner, squareInner))
+        : folder_(cellPicture), cell(cellPicture)
+    {
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool open()
+    {
+        if (!folder_.ok() || !form().load())
+            return false;
+        form().show();
+        return QTest::qWaitForWindowExposed(window());
+    }
+    // Shown and given the keyboard.
+    bool openActive() { return open() && QTest::qWaitForWindowActive(window()); }
+
+    tk::Form& form() { return pelorn.form(); }
+    QWidget* window() { return form().widget(); }
+    QWidget* widget(const char* name) { return form().controlWidget(name); }
+    QString path(const QString& name) const { return folder_.path(name); }
+    QDir dir() const { return folder_.dir(); }
+    QStringList entries() const { return folder_.entries(); }
+
+    void click(const char* button) { form().button(button).widget()->click(); }
+    // Through the mouse, as the user clicks.
+    void mouseClick(const char* button) { QTest::mouseClick(form().button(button).widget(), Qt::LeftButton); }
+    void start() { click("Command2"); }
+    void setBar(const QString& group, int index, int value)
+    {
+        form().scrollBar(group.toStdString(), index).setValue(std::int16_t(value));
+    }
+    void tick() { form().checkBox("Check1").widget()->setCheckState(Qt::Checked); }
+    // Enter as the user presses it: to the focused control, which hands it on to the window.
+    void pressEnter()
+    {
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+    // Lets the paints that the last handler left pending reach the screen.
+    void settle() { QCoreApplication::processEvents(); }
+
+    bool shown(const char* button) { return form().button(button).isVisible(); }
+    bool enabled(const char* button) { return form().button(button).isEnabled(); }
+    QString caption(const char* label) { return QString::fromStdString(form().label(label).caption()); }
+
+    tk::Display& square() { return form().display("Picture1"); }
+    tk::Display& strip() { return form().display("Picture2"); }
+    QImage kept() { return keptImage(square()); }
+    QImage squareScreen() { return innerScreen(square()); }
+    QImage stripScreen() { return innerScreen(strip()); }
+
+    // What the square display holds with nothing plotted: the cell clipped to the inner area, on black.
+    QImage background() const { return onBlack(cell, squareInner, squareInner); }
+    // The background with the green pixels of every mask on top.
+    QImage overBackground(std::initializer_list<QImage> masks) const
+    {
+        QImage image = background();
+        for (const QImage& m : masks)
+            for (int y = 0; y < m.height(); ++y)
+                for (int x = 0; x < m.width(); ++x)
+                    if (m.pixel(x, y) == green)
+                        image.setPixel(x, y, green);
+        return image;
+    }
+
+    const QImage cell;
+    Pelorn pelorn;
+};
+
+struct BarSetting {
+    const char* group;
+    int index;
+    int value;
+};
+
+// The green pixels of the one figure that the start button draws with these settings made first,
+// in a window of its own.
+inline QImage figureAlone(std::initializer_list<BarSetting> settings, const QImage& cell = wideLowCell())
+{
+    Window w(cell);
+    if (!w.open()) {
+        QTest::qFail("the window for the figure alone did not open", __FILE__, __LINE__);
+        return {};
+    }
+    for (const BarSetting& s : settings)
+        w.setBar(s.group, s.index, s.value);
+    w.start();
+    return greenMask(w.kept());
+}
+
 } // namespace fixture
+
+// Opens a window, over the given cell picture or the default one, and ends the test function if
+// it could not be opened.
+#define OPEN_WINDOW(name, ...)                                                                                         \
+    fixture::Window name {__VA_ARGS__};                                                                                \
+    QVERIFY(name.open())
+
+// The same, the window also given the keyboard.
+#define OPEN_ACTIVE_WINDOW(name)                                                                                       \
+    fixture::Window name;                                                                                              \
+    QVERIFY(name.openActive())

@@ -78,27 +78,7 @@ private slots:
     void upperButtonOfEachPairTakesTheClick();
     void tabOrderAndFirstFocus();
     void enterPressesTheSaveButton();
-
-private:
-    struct Shown {
-        std::unique_ptr<fixture::CellFolder> folder;
-        std::unique_ptr<Pelorn> pelorn;
-    };
-    static bool showPelorn(Shown& shown);
 };
-
-bool tst_Description::showPelorn(Shown& shown)
-{
-    shown.folder = std::make_unique<fixture::CellFolder>(fixture::cellPicture(396, 396));
-    if (!shown.folder->ok())
-        return false;
-    shown.pelorn = std::make_unique<Pelorn>();
-    if (!shown.pelorn->form().load())
-        return false;
-    shown.pelorn->form().show();
-    QWidget* window = shown.pelorn->form().widget();
-    return QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowActive(window);
-}
 
 void tst_Description::controls_data()
 {
@@ -277,15 +257,14 @@ void tst_Description::setColoursFontsAndPictures()
 
 void tst_Description::builtWindow()
 {
-    Shown shown;
-    QVERIFY(showPelorn(shown));
-    QWidget* window = shown.pelorn->form().widget();
+    OPEN_ACTIVE_WINDOW(w);
+    QWidget* window = w.form().widget();
     QCOMPARE(window->size(), QSize(688, 560));
     QCOMPARE(window->windowTitle(), QString("Quellor"));
     QVERIFY(!window->isMinimized() && !window->isMaximized());
 
     // 12 pt in the window and in every control that sets no font, 9 pt in the two displays.
-    tk::Form& form = shown.pelorn->form();
+    tk::Form& form = w.form();
     QCOMPARE(window->font().family(), QString::fromUtf8("宋体"));
     QCOMPARE(window->font().pixelSize(), 16);
     for (const char* name : {"Picture1", "Picture2"})
@@ -321,9 +300,8 @@ void tst_Description::upperButtonOfEachPairTakesTheClick()
 {
     QFETCH(QString, upper);
     QFETCH(QString, lower);
-    Shown shown;
-    QVERIFY(showPelorn(shown));
-    tk::Form& form = shown.pelorn->form();
+    OPEN_ACTIVE_WINDOW(w);
+    tk::Form& form = w.form();
     QWidget* top = form.controlWidget(upper.toStdString());
     QWidget* beneath = form.controlWidget(lower.toStdString());
     QCOMPARE(top->geometry(), beneath->geometry());
@@ -339,9 +317,8 @@ void tst_Description::upperButtonOfEachPairTakesTheClick()
 
 void tst_Description::tabOrderAndFirstFocus()
 {
-    Shown shown;
-    QVERIFY(showPelorn(shown));
-    tk::Form& form = shown.pelorn->form();
+    OPEN_ACTIVE_WINDOW(w);
+    tk::Form& form = w.form();
     auto focusName = [&] {
         const QWidget* f = QApplication::focusWidget();
         for (const QString& name : focusable)
@@ -363,9 +340,8 @@ void tst_Description::tabOrderAndFirstFocus()
 
 void tst_Description::enterPressesTheSaveButton()
 {
-    Shown shown;
-    QVERIFY(showPelorn(shown));
-    tk::Form& form = shown.pelorn->form();
+    OPEN_ACTIVE_WINDOW(w);
+    tk::Form& form = w.form();
     QPushButton* save = form.button("Command3").widget();
     QVERIFY(save->isDefault());
     int clicks = 0;

@@ -16,30 +16,6 @@
 
 namespace {
 
-struct Window {
-    QImage cell = fixture::cellPicture(396, 396);
-    fixture::CellFolder folder {cell};
-    Pelorn pelorn;
-
-    bool open()
-    {
-        if (!folder.ok() || !pelorn.form().load())
-            return false;
-        pelorn.form().show();
-        return QTest::qWaitForWindowExposed(pelorn.form().widget());
-    }
-    tk::Form& form() { return pelorn.form(); }
-    const tk::Display& square() { return form().display("Picture1"); }
-    const tk::Display& strip() { return form().display("Picture2"); }
-    QImage background() const { return fixture::onBlack(cell, 396, 396); }
-    // A click on the start button as the user makes it.
-    void start() { QTest::mouseClick(form().button("Command2").widget(), Qt::LeftButton); }
-};
-
-#define OPEN_WINDOW(w)                                                                                                 \
-    Window w;                                                                                                          \
-    QVERIFY(w.open())
-
 bool hasColour(const QImage& image, int column, QRgb colour)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -65,7 +41,7 @@ private slots:
 void tst_Drawing::circleAtTheStartValues()
 {
     OPEN_WINDOW(w);
-    w.start();
+    w.mouseClick("Command2");
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
 
     const QImage kept = fixture::keptImage(w.square());
@@ -102,7 +78,7 @@ void tst_Drawing::circleAtTheStartValues()
 void tst_Drawing::stripTracesAtTheStartValues()
 {
     OPEN_WINDOW(w);
-    w.start();
+    w.mouseClick("Command2");
 
     QImage expected = fixture::stripBackground();
     fixture::drawModel(fixture::startValues(), nullptr, &expected);
@@ -129,7 +105,7 @@ void tst_Drawing::stripTracesAtTheStartValues()
 void tst_Drawing::keepCurvesKeepsBothFiguresStripOnlyTheLast()
 {
     OPEN_WINDOW(w);
-    w.start();
+    w.mouseClick("Command2");
     // A smaller X amplitude and a Y phase: an ellipse inside the circle.
     w.form().scrollBar("HScroll1", 2).setValue(10);
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
@@ -168,7 +144,7 @@ void tst_Drawing::onlyATickedBoxWaits()
     QCOMPARE(w.form().checkBox("Check1").value(),
              box == Qt::Checked ? tk::CheckBox::ticked : box == Qt::PartiallyChecked ? tk::CheckBox::greyed
                                                                                      : tk::CheckBox::unticked);
-    w.start();
+    w.mouseClick("Command2");
     QCOMPARE(delayPassCount(), passes);
     // The same figure either way.
     QImage expected = w.background();

@@ -138,14 +138,9 @@ void tst_GridPictures::fileBytes()
 
 void tst_GridPictures::stripDisplayShowsItsGrid()
 {
-    fixture::CellFolder folder(fixture::cellPicture(396, 396));
-    QVERIFY(folder.ok());
-    Pelorn pelorn;
-    QVERIFY(pelorn.form().load());
-    pelorn.form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(pelorn.form().widget()));
+    OPEN_WINDOW(w);
 
-    const tk::Display& strip = pelorn.form().display("Picture2");
+    const tk::Display& strip = w.strip();
     QCOMPARE(strip.widget()->innerSize(), QSize(396, 125));
     // The grid, and in the inner area's bottom row (y = 124), below the picture, black.
     QTRY_COMPARE(fixture::firstDifference(fixture::innerScreen(strip), fixture::stripBackground()), QString());

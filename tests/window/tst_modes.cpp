@@ -1,7 +1,7 @@
 // The two display modes of the square display, switched by the mode buttons "方式": keep curves
 // ("保留曲线") and immediate refresh ("即时刷新").
 
-#include "PelornRig.h"
+#include "PelornFixture.h"
 
 #include "support/TestMain.h"
 #include "toolkit/MessageBox.h"
@@ -85,10 +85,10 @@ void tst_modes::settings()
     QFETCH(bool, saveEnabled);
     QFETCH(QString, label);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     if (started)
         rig.start();
-    const std::int16_t timeStep = rig.pelorn().plotter().TimeStep;
+    const std::int16_t timeStep = rig.pelorn.plotter().TimeStep;
     QTRY_COMPARE(rig.squareScreen(), rig.kept());
     const QImage strip = rig.stripScreen();
 
@@ -107,29 +107,29 @@ void tst_modes::settings()
         QCOMPARE(rig.form().button(b).widget()->text(), QStringLiteral("方式"));
     QCOMPARE(rig.form().button("Command4").widget()->geometry(), rig.form().button("Command5").widget()->geometry());
 
-    QCOMPARE(rig.pelorn().plotter().TimeStep, timeStep);
-    QCOMPARE(rig.pelorn().running(), std::int16_t(started ? -1 : 0));
+    QCOMPARE(rig.pelorn.plotter().TimeStep, timeStep);
+    QCOMPARE(rig.pelorn.running(), std::int16_t(started ? -1 : 0));
     QCOMPARE(rig.stripScreen(), strip);
     if (!started) {
-        QCOMPARE(rig.kept(), PelornRig::background());
-        QCOMPARE(rig.squareScreen(), PelornRig::background());
+        QCOMPARE(rig.kept(), rig.background());
+        QCOMPARE(rig.squareScreen(), rig.background());
     }
 }
 
 void tst_modes::switchToRefreshErasesKeptFiguresOnly()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     rig.setBar("HScroll2", 0, 2);
-    QVERIFY(PelornRig::greenCount(rig.kept()) > 500);
+    QVERIFY(fixture::greenCount(rig.kept()) > 500);
     QTRY_COMPARE(rig.squareScreen(), rig.kept());
     const QImage strip = rig.stripScreen();
     QVERIFY(strip != QImage(strip.size(), strip.format()));
 
     rig.click("Command5");
-    QCOMPARE(rig.kept(), PelornRig::background());
-    QTRY_COMPARE(rig.squareScreen(), PelornRig::background());
+    QCOMPARE(rig.kept(), rig.background());
+    QTRY_COMPARE(rig.squareScreen(), rig.background());
     QCOMPARE(rig.stripScreen(), strip);
 }
 
@@ -144,77 +144,77 @@ void tst_modes::switchBackBringsNothingBack()
 {
     QFETCH(bool, drawInRefresh);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 0, 3);
     rig.click("Command5");
     if (drawInRefresh) {
         rig.setBar("HScroll2", 1, 45);
-        QTRY_VERIFY(PelornRig::greenCount(rig.squareScreen()) > 0);
+        QTRY_VERIFY(fixture::greenCount(rig.squareScreen()) > 0);
     }
     rig.settle();
-    const std::int16_t timeStep = rig.pelorn().plotter().TimeStep;
+    const std::int16_t timeStep = rig.pelorn.plotter().TimeStep;
     const QImage strip = rig.stripScreen();
 
     rig.click("Command4");
     rig.settle();
-    QCOMPARE(rig.kept(), PelornRig::background());
+    QCOMPARE(rig.kept(), rig.background());
     QCOMPARE(rig.stripScreen(), strip);
-    QCOMPARE(rig.pelorn().plotter().TimeStep, timeStep);
+    QCOMPARE(rig.pelorn.plotter().TimeStep, timeStep);
     // Whether the screen repaints at the switch is the toolkit's affair; with nothing drawn since
     // the clear it shows the background either way.
     if (!drawInRefresh)
-        QTRY_COMPARE(rig.squareScreen(), PelornRig::background());
+        QTRY_COMPARE(rig.squareScreen(), rig.background());
 }
 
 void tst_modes::drawingInRefreshShowsOnlyTheNewFigure()
 {
-    const QImage third = figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 0, 3}});
-    const QImage fourth = figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 0, 3}, {"HScroll2", 1, 60}});
-    QVERIFY(PelornRig::greenCount(third) > 500);
+    const QImage third = fixture::figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 0, 3}});
+    const QImage fourth = fixture::figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 0, 3}, {"HScroll2", 1, 60}});
+    QVERIFY(fixture::greenCount(third) > 500);
     QVERIFY(third != fourth);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     rig.setBar("HScroll2", 0, 2);
     rig.click("Command5");
 
     rig.setBar("HScroll1", 0, 3);
-    QTRY_COMPARE(rig.squareScreen(), PelornRig::overBackground({third}));
-    QCOMPARE(rig.kept(), PelornRig::background());
+    QTRY_COMPARE(rig.squareScreen(), rig.overBackground({third}));
+    QCOMPARE(rig.kept(), rig.background());
 
     rig.setBar("HScroll2", 1, 60);
-    QTRY_COMPARE(rig.squareScreen(), PelornRig::overBackground({fourth}));
-    QCOMPARE(rig.kept(), PelornRig::background());
+    QTRY_COMPARE(rig.squareScreen(), rig.overBackground({fourth}));
+    QCOMPARE(rig.kept(), rig.background());
 }
 
 // In immediate refresh nothing is kept anywhere, so a repaint of the display, such as when the
 // window comes back after being hidden, shows the background only.
 void tst_modes::repaintInRefreshShowsBackgroundOnly()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.click("Command5");
     rig.setBar("HScroll1", 1, 30);
-    QTRY_VERIFY(PelornRig::greenCount(rig.squareScreen()) > 500);
+    QTRY_VERIFY(fixture::greenCount(rig.squareScreen()) > 500);
 
     QWidget* window = rig.form().widget();
     window->hide();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_COMPARE(rig.squareScreen(), PelornRig::background());
+    QTRY_COMPARE(rig.squareScreen(), rig.background());
 }
 
 // In the start state Command4 is shown beneath Command5; clicking it (the keyboard can reach it)
 // switches to the mode already in force and so only hides it.
 void tst_modes::coveredCommand4KeepsTheKeptFigures()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     const QImage kept = rig.kept();
-    QVERIFY(PelornRig::greenCount(kept) > 500);
+    QVERIFY(fixture::greenCount(kept) > 500);
     QTRY_COMPARE(rig.squareScreen(), kept);
 
     rig.click("Command4");
@@ -226,8 +226,8 @@ void tst_modes::coveredCommand4KeepsTheKeptFigures()
     // Keep curves is still in force: the next figure piles on.
     rig.setBar("HScroll2", 0, 2);
     const QImage more = rig.kept();
-    QVERIFY(PelornRig::greenCount(more) > PelornRig::greenCount(kept));
-    QCOMPARE(PelornRig::overBackground({PelornRig::greenMask(kept), PelornRig::greenMask(more)}), more);
+    QVERIFY(fixture::greenCount(more) > fixture::greenCount(kept));
+    QCOMPARE(rig.overBackground({fixture::greenMask(kept), fixture::greenMask(more)}), more);
 }
 
 QUELLOR_TEST_MAIN(tst_modes)

@@ -1,7 +1,7 @@
 // The save button "保存": the kept figure of the square display written as a BMP file under the
 // name that the save dialog gives, with the dialog answered by the test.
 
-#include "PelornRig.h"
+#include "PelornFixture.h"
 
 #include "support/TestMain.h"
 #include "toolkit/CommonDialog.h"
@@ -101,21 +101,21 @@ QImage tst_save::readBmp(const QString& path)
 
 void tst_save::nothingBeforeTheStart()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.click("Command3");
     rig.pressEnter();
     rig.settle();
     QCOMPARE(requests_.size(), 0u);
     QCOMPARE(entries(rig.dir()), QStringList {"cell.bmp"});
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(rig.kept(), PelornRig::background());
+    QCOMPARE(rig.kept(), rig.background());
 }
 
 // The user's choice of type the time before, or any other filter left in the dialog, does not
 // carry over to the next save.
 void tst_save::offersBitmapFilesFirstEveryTime()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     tk::CommonDialog& dialog = rig.form().commonDialog("CommonDialog1");
     answer(rig.path("first"));
@@ -137,7 +137,7 @@ void tst_save::offersBitmapFilesFirstEveryTime()
 
 void tst_save::cancelWritesNothingAndSaysNothing()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     const QImage kept = rig.kept();
     answer(std::nullopt);
@@ -169,7 +169,7 @@ void tst_save::savedFile()
     QFETCH(QString, name);
     QFETCH(bool, existing);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     if (existing) {
         QFile old(rig.path(name));
         QVERIFY(old.open(QIODevice::WriteOnly));
@@ -183,15 +183,15 @@ void tst_save::savedFile()
     QCOMPARE(messages_, QStringList());
     QCOMPARE(entries(rig.dir()), (QStringList {"cell.bmp", name}));
     const QImage saved = readBmp(rig.path(name));
-    QCOMPARE(saved.size(), QSize(PelornRig::inner, PelornRig::inner));
-    QVERIFY(PelornRig::greenCount(saved) > 500);
-    QCOMPARE(saved, PelornRig::overBackground({PelornRig::greenMask(saved)}));
+    QCOMPARE(saved.size(), QSize(fixture::squareInner, fixture::squareInner));
+    QVERIFY(fixture::greenCount(saved) > 500);
+    QCOMPARE(saved, rig.overBackground({fixture::greenMask(saved)}));
     QCOMPARE(saved, rig.squareScreen());
 }
 
 void tst_save::unwritablePlaceIsReportedAndChangesNothing()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     QTRY_COMPARE(rig.squareScreen(), rig.kept());
@@ -208,7 +208,7 @@ void tst_save::unwritablePlaceIsReportedAndChangesNothing()
     QVERIFY2(messages_.front().contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(messages_.front()));
     QCOMPARE(entries(rig.dir()), QStringList {"cell.bmp"});
 
-    QCOMPARE(rig.pelorn().running(), std::int16_t(-1));
+    QCOMPARE(rig.pelorn.running(), std::int16_t(-1));
     QCOMPARE(rig.caption("Label7"), QStringLiteral("保留曲线"));
     QVERIFY(rig.square().persistentImage());
     QVERIFY(rig.enabled("Command3"));
@@ -235,7 +235,7 @@ void tst_save::failedWriteLeavesExistingFileWhole()
 {
     QFETCH(bool, readOnlyFolder);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     QVERIFY(rig.dir().mkdir("keep"));
     const QString name = rig.path("keep/figure.bmp");
@@ -281,7 +281,7 @@ void tst_save::failedWriteLeavesExistingFileWhole()
 
 void tst_save::twoSavesInARowWriteTheSameBytes()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll2", 1, 45);
     answer(rig.path("one.bmp"));
@@ -300,14 +300,14 @@ void tst_save::twoSavesInARowWriteTheSameBytes()
 
 void tst_save::holdsEveryFigureSinceTheStart()
 {
-    const QImage first = figureAlone({});
-    const QImage second = figureAlone({{"HScroll1", 1, 30}});
-    const QImage third = figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}});
-    const QImage fourth = figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 2, 10}});
+    const QImage first = fixture::figureAlone({});
+    const QImage second = fixture::figureAlone({{"HScroll1", 1, 30}});
+    const QImage third = fixture::figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}});
+    const QImage fourth = fixture::figureAlone({{"HScroll1", 1, 30}, {"HScroll2", 0, 2}, {"HScroll1", 2, 10}});
     for (const QImage& f : {first, second, third, fourth})
-        QVERIFY(PelornRig::greenCount(f) > 100);
+        QVERIFY(fixture::greenCount(f) > 100);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     rig.setBar("HScroll2", 0, 2);
@@ -315,7 +315,7 @@ void tst_save::holdsEveryFigureSinceTheStart()
     answer(rig.path("all.bmp"));
     rig.click("Command3");
 
-    QCOMPARE(readBmp(rig.path("all.bmp")), PelornRig::overBackground({first, second, third, fourth}));
+    QCOMPARE(readBmp(rig.path("all.bmp")), rig.overBackground({first, second, third, fourth}));
 }
 
 void tst_save::afterImmediateRefreshAndBackHoldsBackgroundAlone_data()
@@ -329,7 +329,7 @@ void tst_save::afterImmediateRefreshAndBackHoldsBackgroundAlone()
 {
     QFETCH(bool, drawInRefresh);
 
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.setBar("HScroll1", 1, 30);
     rig.click("Command5");
@@ -340,13 +340,13 @@ void tst_save::afterImmediateRefreshAndBackHoldsBackgroundAlone()
     rig.click("Command3");
 
     QCOMPARE(messages_, QStringList());
-    QCOMPARE(readBmp(rig.path("back.bmp")), PelornRig::background());
+    QCOMPARE(readBmp(rig.path("back.bmp")), rig.background());
 }
 
 // The save button is the window's default button, so Enter would reach it but for its being disabled.
 void tst_save::disabledInImmediateRefresh()
 {
-    PELORN_RIG(rig);
+    OPEN_WINDOW(rig, fixture::wideLowCell());
     rig.start();
     rig.pressEnter();
     QCOMPARE(requests_.size(), 1u);

@@ -19,31 +19,6 @@ namespace {
 // One drawing with the box ticked makes this many passes of the wait: a count of drawings.
 constexpr std::int64_t passesPerDrawing = std::int64_t(7201) * 10000;
 
-struct Window {
-    fixture::CellFolder folder {fixture::cellPicture(396, 396)};
-    Pelorn pelorn;
-
-    bool open()
-    {
-        if (!folder.ok() || !pelorn.form().load())
-            return false;
-        pelorn.form().show();
-        return QTest::qWaitForWindowExposed(pelorn.form().widget());
-    }
-    tk::Form& form() { return pelorn.form(); }
-    QString caption(const char* label) { return QString::fromStdString(form().label(label).caption()); }
-    void set(const QString& group, int index, int value)
-    {
-        form().scrollBar(group.toStdString(), index).setValue(std::int16_t(value));
-    }
-    void tick() { form().checkBox("Check1").widget()->setCheckState(Qt::Checked); }
-    void start() { form().button("Command2").widget()->click(); }
-};
-
-#define OPEN_WINDOW(w)                                                                                                 \
-    Window w;                                                                                                          \
-    QVERIFY(w.open())
-
 SignalParameters with(SignalParameters p, const QString& group, int index, int value)
 {
     const bool x = group == "HScroll1";
@@ -77,6 +52,35 @@ void barRows()
     QTest::newRow("Y amplitude to its bottom") << "HScroll2" << 2 << -1 << 1 << QStringList {"1", "90", "1", "0"};
 }
 
+// One row of barRows(), as the test function reads it.
+struct BarRow {
+    QString group;
+    int index;
+    int before;
+    int value;
+    QStringList labels;
+};
+
+BarRow fetchBarRow()
+{
+    QFETCH(QString, group);
+    QFETCH(int, index);
+    QFETCH(int, before);
+    QFETCH(int, value);
+    QFETCH(QStringList, labels);
+    return {group, index, before, value, labels};
+}
+
+// Ticked, so that a drawing would show in the count of wait passes, and with none counted yet.
+bool openTicked(fixture::Window& w)
+{
+    if (!w.open())
+        return false;
+    w.tick();
+    resetDelayPassCount();
+    return true;
+}
+
 } // namespace
 
 class tst_SignalInput : public QObject {
@@ -93,20 +97,13 @@ private slots:
 
 void tst_SignalInput::changeBeforeTheStart()
 {
-    QFETCH(QString, group);
-    QFETCH(int, index);
-    QFETCH(int, before);
-    QFETCH(int, value);
-    QFETCH(QStringList, labels);
-
-    OPEN_WINDOW(w);
-    // Ticked, so that a drawing would show in the count of wait passes.
-    w.tick();
-    resetDelayPassCount();
+    const auto [group, index, before, value, labels] = fetchBarRow();
+    fixture::Window w;
+    QVERIFY(openTicked(w));
 
     if (before >= 0)
-        w.set(group, index, before);
-    w.set(group, index, value);
+        w.setBar(group, index, before);
+    w.setBar(group, index, value);
 
     QCOMPARE(describe(w.pelorn.parameters()), describe(with(fixture::startValues(), group, index, value)));
     QCOMPARE((QStringList {w.caption("Label13"), w.caption("Label9"), w.caption("Label14"), w.caption("Label10")}),
@@ -117,7 +114,7 @@ void tst_SignalInput::changeBeforeTheStart()
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(0));
     QCOMPARE(delayPassCount(), std::int64_t(0));
     COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")),
-                   fixture::onBlack(fixture::cellPicture(396, 396), 396, 396));
+                   w.background());
 }
 
 void tst_SignalInput::anyMemberRereadsItsWholeGroup_data()
@@ -149,7 +146,7 @@ void tst_SignalInput::anyMemberRereadsItsWholeGroup()
     w.form().label(phaseLabel).setCaption("stale");
     QCOMPARE(x ? w.pelorn.parameters().XMultiple : w.pelorn.parameters().YMultiple, std::int16_t(1));
 
-    w.set(group, changed, changed == 1 ? 45 : 11);
+    w.setBar(group, changed, changed == 1 ? 45 : 11);
 
     QCOMPARE(x ? w.pelorn.parameters().XMultiple : w.pelorn.parameters().YMultiple, std::int16_t(6));
     QCOMPARE(w.caption(multipleLabel), QString("6"));
@@ -158,26 +155,20 @@ void tst_SignalInput::anyMemberRereadsItsWholeGroup()
 
 void tst_SignalInput::changeAfterTheStartDrawsOnce()
 {
-    QFETCH(QString, group);
-    QFETCH(int, index);
-    QFETCH(int, before);
-    QFETCH(int, value);
-    QFETCH(QStringList, labels);
-
-    OPEN_WINDOW(w);
-    w.tick();
-    resetDelayPassCount();
+    const auto [group, index, before, value, labels] = fetchBarRow();
+    fixture::Window w;
+    QVERIFY(openTicked(w));
     w.start();
     QCOMPARE(delayPassCount(), passesPerDrawing);
     SignalParameters p = fixture::startValues();
-    QImage kept = fixture::onBlack(fixture::cellPicture(396, 396), 396, 396);
+    QImage kept = w.background();
     fixture::drawModel(p, &kept, nullptr);
 
     for (int v : {before, value}) {
         if (v < 0)
             continue;
         resetDelayPassCount();
-        w.set(group, index, v);
+        w.setBar(group, index, v);
         QCOMPARE(delayPassCount(), passesPerDrawing);
         QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
         p = with(p, group, index, v);

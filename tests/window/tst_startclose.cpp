@@ -14,42 +14,30 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 constexpr std::int64_t passesPerDrawing = std::int64_t(7201) * 10000;
 
-struct Window {
-    QImage cell = fixture::cellPicture(396, 396);
-    fixture::CellFolder folder {cell};
-    fixture::EndRecorder ends;
-    Pelorn pelorn;
+// The place that the start and the close button share.
+QPoint sharedPlace(fixture::Window& w)
+{
+    return w.widget("Command1")->geometry().center();
+}
 
-    bool open()
-    {
-        if (!folder.ok() || !pelorn.form().load())
-            return false;
-        pelorn.form().show();
-        return QTest::qWaitForWindowExposed(pelorn.form().widget()) && QTest::qWaitForWindowActive(pelorn.form().widget());
-    }
-    tk::Form& form() { return pelorn.form(); }
-    QWidget* window() { return form().widget(); }
-    QWidget* widget(const char* name) { return form().controlWidget(name); }
-    // The place that the start and the close button share.
-    QPoint sharedPlace() { return widget("Command1")->geometry().center(); }
-    // Through the window system, so the click goes to whichever button lies on top there.
-    void clickSharedPlace() { QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, sharedPlace()); }
-    void tick() { form().checkBox("Check1").widget()->setCheckState(Qt::Checked); }
-    QImage drawnAt(const SignalParameters& p)
-    {
-        QImage image = fixture::onBlack(cell, 396, 396);
-        fixture::drawModel(p, &image, nullptr);
-        return image;
-    }
-};
+// Through the window system, so the click goes to whichever button lies on top there.
+void clickSharedPlace(fixture::Window& w)
+{
+    QTest::mouseClick(w.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, sharedPlace(w));
+}
 
-#define OPEN_WINDOW(w)                                                                                                 \
-    Window w;                                                                                                          \
-    QVERIFY(w.open())
+QImage drawnAt(const fixture::Window& w, const SignalParameters& p)
+{
+    QImage image = w.background();
+    fixture::drawModel(p, &image, nullptr);
+    return image;
+}
 
 } // namespace
 
@@ -57,7 +45,13 @@ class tst_StartClose : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetDelayPassCount(); }
+    // Closing ends the program: recorded instead, from before each window is built until it is gone.
+    void init()
+    {
+        resetDelayPassCount();
+        ends_.emplace();
+    }
+    void cleanup() { ends_.reset(); }
     void startDrawsThenGivesThePlaceToClose();
     void startRunsAtMostOnce();
     void closeButtonEnds_data();
@@ -65,12 +59,15 @@ private slots:
     void closingTheWindowAsksNothing_data();
     void closingTheWindowAsksNothing();
     void changesBeforeTheStartAreDrawnByIt();
+
+private:
+    std::optional<fixture::EndRecorder> ends_;
 };
 
 void tst_StartClose::startDrawsThenGivesThePlaceToClose()
 {
-    OPEN_WINDOW(w);
-    QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command2"));
+    OPEN_ACTIVE_WINDOW(w);
+    QCOMPARE(w.window()->childAt(sharedPlace(w)), w.widget("Command2"));
     QCOMPARE(w.pelorn.running(), std::int16_t(0));
 
     // Looked at in the middle of the drawing: already running, the start button still on top.
@@ -80,39 +77,39 @@ void tst_StartClose::startDrawsThenGivesThePlaceToClose()
         looked = true;
         QCOMPARE(w.pelorn.running(), std::int16_t(-1));
         QVERIFY(w.form().button("Command2").isVisible());
-        QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command2"));
+        QCOMPARE(w.window()->childAt(sharedPlace(w)), w.widget("Command2"));
     });
-    w.clickSharedPlace();
+    clickSharedPlace(w);
     QVERIFY(looked);
 
     QCOMPARE(w.pelorn.running(), std::int16_t(-1));
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
     QCOMPARE(delayPassCount(), passesPerDrawing);
-    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), w.drawnAt(fixture::startValues()));
+    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), drawnAt(w, fixture::startValues()));
 
     QVERIFY(!w.form().button("Command2").isVisible());
     QVERIFY(w.form().button("Command1").isVisible());
-    QCOMPARE(w.window()->childAt(w.sharedPlace()), w.widget("Command1"));
-    QVERIFY(w.ends.statuses.empty());
-    QVERIFY(w.ends.messages.empty());
+    QCOMPARE(w.window()->childAt(sharedPlace(w)), w.widget("Command1"));
+    QVERIFY(ends_->statuses.empty());
+    QVERIFY(ends_->messages.empty());
 }
 
 void tst_StartClose::startRunsAtMostOnce()
 {
-    OPEN_WINDOW(w);
+    OPEN_ACTIVE_WINDOW(w);
     w.tick();
     int starts = 0;
     QObject::connect(w.form().button("Command2").widget(), &QPushButton::clicked, [&] { ++starts; });
-    w.clickSharedPlace();
+    clickSharedPlace(w);
     QCOMPARE(starts, 1);
     resetDelayPassCount();
 
     // The second click at the place reaches the close button, not the start again.
-    w.clickSharedPlace();
+    clickSharedPlace(w);
     QCOMPARE(starts, 1);
     QCOMPARE(delayPassCount(), std::int64_t(0));
-    QCOMPARE(w.ends.statuses, std::vector<int> {0});
-    QVERIFY(w.ends.messages.empty());
+    QCOMPARE(ends_->statuses, std::vector<int> {0});
+    QVERIFY(ends_->messages.empty());
     // Nothing shows the start button again.
     QVERIFY(!w.form().button("Command2").isVisible());
 }
@@ -127,11 +124,11 @@ void tst_StartClose::closeButtonEnds_data()
 void tst_StartClose::closeButtonEnds()
 {
     QFETCH(bool, started);
-    OPEN_WINDOW(w);
+    OPEN_ACTIVE_WINDOW(w);
     if (started) {
-        w.clickSharedPlace();
+        clickSharedPlace(w);
         QVERIFY(!w.form().button("Command2").isVisible());
-        w.clickSharedPlace();
+        clickSharedPlace(w);
     } else {
         // Covered by the start button but still in the tab order: seven presses from the square display.
         for (int press = 0; press < 7; ++press)
@@ -140,12 +137,12 @@ void tst_StartClose::closeButtonEnds()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     }
 
-    QCOMPARE(w.ends.statuses, std::vector<int> {0});
-    QVERIFY(w.ends.messages.empty());
+    QCOMPARE(ends_->statuses, std::vector<int> {0});
+    QVERIFY(ends_->messages.empty());
     QCOMPARE(w.pelorn.running(), std::int16_t(started ? -1 : 0));
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(started ? 7201 : 0));
     // Nothing saved.
-    QCOMPARE(w.folder.entries(), QStringList {"cell.bmp"});
+    QCOMPARE(w.entries(), QStringList {"cell.bmp"});
 }
 
 void tst_StartClose::closingTheWindowAsksNothing_data()
@@ -158,9 +155,9 @@ void tst_StartClose::closingTheWindowAsksNothing_data()
 void tst_StartClose::closingTheWindowAsksNothing()
 {
     QFETCH(bool, started);
-    OPEN_WINDOW(w);
+    OPEN_ACTIVE_WINDOW(w);
     if (started)
-        w.clickSharedPlace();
+        clickSharedPlace(w);
     QCOMPARE(w.pelorn.running(), std::int16_t(started ? -1 : 0));
 
     // Closed from within the event loop, as the title bar closes it: being the program's only
@@ -175,25 +172,25 @@ void tst_StartClose::closingTheWindowAsksNothing()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(accepted);
     QVERIFY(!w.window()->isVisible());
-    QVERIFY(w.ends.messages.empty());
-    QCOMPARE(w.folder.entries(), QStringList {"cell.bmp"});
+    QVERIFY(ends_->messages.empty());
+    QCOMPARE(w.entries(), QStringList {"cell.bmp"});
 }
 
 void tst_StartClose::changesBeforeTheStartAreDrawnByIt()
 {
-    OPEN_WINDOW(w);
+    OPEN_ACTIVE_WINDOW(w);
     w.form().scrollBar("HScroll1", 2).setValue(10);
     w.form().scrollBar("HScroll2", 0).setValue(3);
     w.form().scrollBar("HScroll2", 1).setValue(45);
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(0));
 
-    w.clickSharedPlace();
+    clickSharedPlace(w);
 
     SignalParameters changed = fixture::startValues();
     changed.XAmplitude = 10;
     changed.YMultiple = 3;
     changed.YPhase = 45;
-    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), w.drawnAt(changed));
+    COMPARE_IMAGES(fixture::keptImage(w.form().display("Picture1")), drawnAt(w, changed));
     const CurveSample last = sampleCurves(changed, 7200, 1935.0f, 6000.0f, 6000.0f);
     QCOMPARE(w.pelorn.plotter().TimeStep, std::int16_t(7201));
     QVERIFY(w.pelorn.plotter().XValue == last.XValue);

@@ -174,18 +174,12 @@ void tst_Startup::squareDisplayShowsTheCell_data()
 void tst_Startup::squareDisplayShowsTheCell()
 {
     QFETCH(QSize, cellSize);
-    const QImage cell = fixture::cellPicture(cellSize.width(), cellSize.height());
-    fixture::CellFolder folder(cell);
-    QVERIFY(folder.ok());
-    Pelorn pelorn;
-    QVERIFY(pelorn.form().load());
-    pelorn.form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(pelorn.form().widget()));
+    OPEN_WINDOW(w, fixture::cellPicture(cellSize.width(), cellSize.height()));
 
-    const tk::Display& square = pelorn.form().display("Picture1");
+    const tk::Display& square = w.square();
     // The display keeps its size whatever the size of the picture.
     QCOMPARE(square.widget()->size(), QSize(400, 400));
-    const QImage expected = fixture::onBlack(cell, 396, 396);
+    const QImage expected = fixture::onBlack(w.cell, 396, 396);
     COMPARE_IMAGES(fixture::keptImage(square), expected);
     QTRY_COMPARE(fixture::firstDifference(fixture::innerScreen(square), expected), QString());
 }
