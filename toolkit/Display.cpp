@@ -5,10 +5,6 @@
 #include "toolkit/Twips.h"
 
 namespace tk {
-namespace {
-QRgb toQRgb(Color c) { return toArgb(c); }
-} // namespace
-
 Display::Display(DisplayWidget* widget) : widget_(widget), surface_(&widget->surface()) {}
 
 void Display::setLeft(float twips) { left_ = twips; place(); }
@@ -21,7 +17,7 @@ void Display::place()
     widget_->setOuterGeometry({twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_), twipsToPixels(height_)});
 }
 
-void Display::setBackColor(Color color) { widget_->setBackColor(toQRgb(color)); }
+void Display::setBackColor(Color color) { widget_->setBackColor(toArgb(color)); }
 void Display::setPicture(const Picture& picture) { widget_->setPicture(picture.image()); }
 void Display::setPersistentImage(bool on) { widget_->setPersistent(on); }
 bool Display::persistentImage() const { return widget_->persistent(); }

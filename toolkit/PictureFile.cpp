@@ -32,6 +32,11 @@ bool cutOff(QFile& file)
     return file.size() < qint64(quint32(at32(10))) + rowBytes * qAbs(qint64(at32(22)));
 }
 
+RuntimeError loadError(const QString& fileName, const QString& reason)
+{
+    return RuntimeError("Cannot load the picture " + describe(fileName, reason));
+}
+
 } // namespace
 
 Picture loadPicture(const std::string& fileName)
@@ -39,24 +44,20 @@ Picture loadPicture(const std::string& fileName)
     const QString name = QString::fromStdString(fileName);
     const QFileInfo info(name);
     if (!info.exists())
-        throw RuntimeError("Cannot load the picture " + describe(name, QStringLiteral("file not found")));
+        throw loadError(name, QStringLiteral("file not found"));
     if (info.isDir())
-        throw RuntimeError("Cannot load the picture " +
-                           describe(name, QStringLiteral("a folder, not a picture that can be read")));
+        throw loadError(name, QStringLiteral("a folder, not a picture that can be read"));
 
     if (info.size() == 0)
-        throw RuntimeError("Cannot load the picture " +
-                           describe(name, QStringLiteral("the file is empty, not a picture that can be read")));
+        throw loadError(name, QStringLiteral("the file is empty, not a picture that can be read"));
 
     // Opened here rather than by the reader, so a refused read says why instead of "not found".
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError("Cannot load the picture " +
-                           describe(name, QStringLiteral("the file cannot be read (") + file.errorString() + ')'));
+        throw loadError(name, QStringLiteral("the file cannot be read (") + file.errorString() + ')');
 
     if (cutOff(file))
-        throw RuntimeError("Cannot load the picture " +
-                           describe(name, QStringLiteral("the file is cut off, not a picture that can be read")));
+        throw loadError(name, QStringLiteral("the file is cut off, not a picture that can be read"));
 
     // The reader keeps Qt's allocation limit, so a header that claims a huge picture is refused
     // instead of being allocated.
@@ -64,7 +65,7 @@ Picture loadPicture(const std::string& fileName)
     reader.setDecideFormatFromContent(true);
     QImage image;
     if (!reader.read(&image))
-        throw RuntimeError("Cannot load the picture " + describe(name, QStringLiteral("not a picture that can be read")));
+        throw loadError(name, QStringLiteral("not a picture that can be read"));
     return Picture(image);
 }
 
