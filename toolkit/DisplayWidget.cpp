@@ -241,12 +241,28 @@ void DisplayWidget::paintEvent(QPaintEvent* event)
         requestPaint();
 }
 
+void DisplayWidget::updateBorder()
+{
+    update(QRegion(rect()) - innerRect());
+}
+
 // The sunken border as the Windows client edge draws it: an outer line dark above and left and
-// light below and right, and within it a line in shadow and in midlight.
+// light below and right, and within it a line in shadow and in midlight. Focused, the outer line
+// takes the focus colour all round and the inner one a tint of it, as the style frames a focused
+// line edit.
 void DisplayWidget::drawBorder(QPainter& painter) const
 {
     const int w = width(), h = height();
     const QPalette& p = palette();
+    if (hasFocus()) {
+        const QColor focus = p.color(QPalette::Highlight);
+        const QRect outer = rect();
+        painter.setPen(focus.darker(125));
+        painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        painter.setPen(focus.lighter(150));
+        painter.drawRect(outer.adjusted(1, 1, -2, -2));
+        return;
+    }
     painter.fillRect(0, 0, w - 1, 1, p.dark());
     painter.fillRect(0, 0, 1, h - 1, p.dark());
     painter.fillRect(0, h - 1, w, 1, p.light());

@@ -44,8 +44,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void focusInEvent(QFocusEvent*) override {}
-    void focusOutEvent(QFocusEvent*) override {}
+    // Only the border shows the focus: the inner area is not repainted.
+    void focusInEvent(QFocusEvent*) override { updateBorder(); }
+    void focusOutEvent(QFocusEvent*) override { updateBorder(); }
 
 private:
     void resizeBuffers(QSize outer);
@@ -56,6 +57,7 @@ private:
     void requestPaint();
     void flushIfDue();
     void drawBorder(QPainter& painter) const;
+    void updateBorder();
     QRect innerRect() const { return {border, border, w_, h_}; }
     const QRgb* shown() const { return on_ ? image_.data() : screen_.data(); }
 

@@ -2,6 +2,7 @@
 
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/CheckBoxWidget.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/Display.h"
 #include "toolkit/DisplayWidget.h"
@@ -9,15 +10,14 @@
 #include "toolkit/FormWidget.h"
 #include "toolkit/FrameWidget.h"
 #include "toolkit/Label.h"
+#include "toolkit/PushButtonWidget.h"
 #include "toolkit/RuntimeError.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/ScrollBarWidget.h"
 #include "toolkit/Twips.h"
 
-#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 #include <map>
@@ -115,17 +115,17 @@ QWidget* Form::Controls::build(const ControlDescription& c, QWidget* parent)
         return w;
     }
     case ControlKind::CommandButton: {
-        auto* w = new QPushButton(text(c.caption), parent);
+        auto* w = new PushButtonWidget(text(c.caption), parent);
         w->setAutoDefault(false);
         w->setGeometry(place);
         buttons.emplace(name, std::make_unique<Button>(w));
         return w;
     }
     case ControlKind::CheckBox: {
-        auto* w = new QCheckBox(text(c.caption), parent);
+        auto* w = new CheckBoxWidget(text(c.caption), parent);
         w->setGeometry(place);
-        w->setAutoFillBackground(true);
-        setColor(w, QPalette::Window, c.backColor ? qcolor(*c.backColor) : w->palette().color(QPalette::Button));
+        if (c.backColor)
+            w->setBackColor(qcolor(*c.backColor));
         setColor(w, QPalette::WindowText, w->palette().color(QPalette::ButtonText));
         checkBoxes.emplace(name, std::make_unique<CheckBox>(w));
         return w;
@@ -174,7 +174,7 @@ Form::Form(const FormDescription& description) : controls_(std::make_unique<Cont
     FormWidget* window = k.window.get();
     window->setWindowTitle(text(description.caption));
     window->setFont(qfont(description.font));
-    setColor(window, QPalette::Window, qcolor(description.backColor));
+    window->setBackColor(qcolor(description.backColor));
     window->resize(twipsToPixels(description.width), twipsToPixels(description.height));
 
     std::map<std::string_view, std::vector<QWidget*>> byContainer;

@@ -155,10 +155,12 @@ inline QImage inkMask(const QImage& shot, QRect r)
     return mask;
 }
 
-// The caption at a button's place is another than in the earlier shot.
+// The caption at a button's place is another than in the earlier shot; its frame, which shows the
+// focus, is left out.
 inline bool captionChanged(const QImage& shot, const QImage& earlier, QRect button)
 {
-    return differences(inkMask(shot, button), inkMask(earlier, button)) > 20;
+    const QRect caption = button.adjusted(4, 4, -4, -4);
+    return differences(inkMask(shot, caption), inkMask(earlier, caption)) > 20;
 }
 
 // The window has painted its last controls: the mode label's text and the start button's caption.
