@@ -1,6 +1,7 @@
 // Buttons, check box, labels and frames as a window description builds them: values, Enter and the
 // default button, clicks, stacking, tab order, frame coordinates and the window's font.
 
+#include "support/StampedClick.h"
 #include "support/TestMain.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <array>
 #include <map>
@@ -82,6 +85,10 @@ private slots:
     void clickAtButtonPlace_data();
     void clickAtButtonPlace();
     void firstListedButtonLiesOnTop();
+    void pressMadeBeforeTheButtonCameIntoView_data();
+    void pressMadeBeforeTheButtonCameIntoView();
+    void checkBoxTogglesAnywhereInItsRectangle_data();
+    void checkBoxTogglesAnywhereInItsRectangle();
     void tabOrderFollowsTabIndex();
     void labelsAndFramesTakeNoFocus();
     void frameChildrenUseFrameCoordinates();
@@ -233,6 +240,85 @@ void TestControls::firstListedButtonLiesOnTop()
     clickInWindow(shared);
     QCOMPARE(clicks_["Command1"], 1);
     QCOMPARE(clicks_["Command2"], 1);
+}
+
+void TestControls::pressMadeBeforeTheButtonCameIntoView_data()
+{
+    QTest::addColumn<bool>("uncover");
+    QTest::addColumn<int>("pressedAfterRelease"); // ms after the release of the click that ran the handler
+    QTest::addColumn<bool>("reaches");
+
+    QTest::newRow("uncovered, pressed while the handler ran: dropped") << true << 10 << false;
+    QTest::newRow("uncovered, pressed before the handler ran: dropped") << true << -300 << false;
+    QTest::newRow("uncovered, pressed after the handler: clicks") << true << 60000 << true;
+    QTest::newRow("shown, pressed while the handler ran: dropped") << false << 10 << false;
+    QTest::newRow("shown, pressed after the handler: clicks") << false << 60000 << true;
+}
+
+// Command1's handler hides it, uncovering Command2, or shows the hidden Command3. Meanwhile the user
+// presses where that button comes into view; the press waits for the handler, as input does.
+void TestControls::pressMadeBeforeTheButtonCameIntoView()
+{
+    QFETCH(bool, uncover);
+    QFETCH(int, pressedAfterRelease);
+    QFETCH(bool, reaches);
+
+    QVERIFY(showActive());
+    QWindow* window = form_->widget()->windowHandle();
+    const char* comes = uncover ? "Command2" : "Command3";
+    if (!uncover)
+        form_->button("Command3").setVisible(false);
+    const QPoint shared = centreInWindow("Command1");
+    const QPoint target = centreInWindow(comes);
+
+    const int pressed = stamped::now();
+    const int released = pressed + 1;
+    bool delivered = false;
+    form_->onClick("Command1", [&] {
+        QThread::msleep(20); // the handler's own work
+        QTimer::singleShot(0, [&] {
+            stamped::click(window, target, released + pressedAfterRelease);
+            delivered = true;
+        });
+        if (uncover)
+            form_->button("Command1").setVisible(false);
+        else
+            form_->button("Command3").setVisible(true);
+    });
+    stamped::click(window, shared, pressed);
+    QCOMPARE(clicks_["Command1"], 1);
+    QTRY_VERIFY(delivered);
+    QCOMPARE(clicks_[comes], reaches ? 1 : 0);
+
+    // A click made once it is in view always reaches it.
+    stamped::click(window, target);
+    QCOMPARE(clicks_[comes], reaches ? 2 : 1);
+}
+
+void TestControls::checkBoxTogglesAnywhereInItsRectangle_data()
+{
+    QTest::addColumn<QPoint>("at");
+    // Check1 is 120 x 30 pixels.
+    QTest::newRow("on the box") << QPoint(8, 15);
+    QTest::newRow("on the text") << QPoint(50, 15);
+    QTest::newRow("right end, beyond the text") << QPoint(117, 15);
+    QTest::newRow("top band") << QPoint(60, 1);
+    QTest::newRow("bottom band") << QPoint(60, 28);
+    QTest::newRow("top left corner") << QPoint(0, 0);
+    QTest::newRow("bottom right corner") << QPoint(119, 29);
+}
+
+void TestControls::checkBoxTogglesAnywhereInItsRectangle()
+{
+    QFETCH(QPoint, at);
+    QVERIFY(showActive());
+    tk::CheckBox& box = form_->checkBox("Check1");
+    QCOMPARE(box.widget()->size(), QSize(120, 30));
+    QCOMPARE(int(box.value()), 0);
+    QTest::mouseClick(box.widget(), Qt::LeftButton, {}, at);
+    QCOMPARE(int(box.value()), 1);
+    QTest::mouseClick(box.widget(), Qt::LeftButton, {}, at);
+    QCOMPARE(int(box.value()), 0);
 }
 
 void TestControls::tabOrderFollowsTabIndex()

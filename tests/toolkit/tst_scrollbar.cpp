@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -269,6 +270,8 @@ private slots:
         QTest::newRow("Down") << int(Qt::Key_Down) << 1;
         QTest::newRow("Left") << int(Qt::Key_Left) << -1;
         QTest::newRow("Up") << int(Qt::Key_Up) << -1;
+        QTest::newRow("PageDown, as a click in the trough right of the thumb") << int(Qt::Key_PageDown) << 1;
+        QTest::newRow("PageUp, as a click in the trough left of the thumb") << int(Qt::Key_PageUp) << -1;
     }
 
     void keys()
@@ -284,6 +287,32 @@ private slots:
         QCOMPARE(bar(1).value(), 50 + step);
         QCOMPARE(changes_.size(), 1u);
         QCOMPARE(changes_[0].index, 1);
+        QCOMPARE(changes_[0].value, 50 + step);
+    }
+
+    void wheel_data()
+    {
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<int>("step");
+        QTest::newRow("wheel turned up") << QPoint(0, 120) << 1;
+        QTest::newRow("wheel turned down") << QPoint(0, -120) << -1;
+        QTest::newRow("wheel tilted left, towards the left arrow") << QPoint(120, 0) << -1;
+        QTest::newRow("wheel tilted right, towards the right arrow") << QPoint(-120, 0) << 1;
+    }
+
+    void wheel()
+    {
+        QFETCH(QPoint, angle);
+        QFETCH(int, step);
+
+        startAt50();
+        tk::ScrollBarWidget* w = widget(0);
+        const QPointF at = QRectF(w->rect()).center();
+        QWheelEvent event(at, w->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(w, &event);
+        QCOMPARE(bar(0).value(), 50 + step);
+        QCOMPARE(changes_.size(), 1u);
         QCOMPARE(changes_[0].value, 50 + step);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "CountedDelayPass.h"
 #include "PelornFixture.h"
+#include "support/StampedClick.h"
 #include "support/TestMain.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
@@ -26,10 +27,11 @@ QPoint sharedPlace(fixture::Window& w)
     return w.widget("Command1")->geometry().center();
 }
 
-// Through the window system, so the click goes to whichever button lies on top there.
+// Through the window system, so the click goes to whichever button lies on top there; stamped with
+// the time it is made.
 void clickSharedPlace(fixture::Window& w)
 {
-    QTest::mouseClick(w.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, sharedPlace(w));
+    stamped::click(w.window()->windowHandle(), sharedPlace(w));
 }
 
 QImage drawnAt(const fixture::Window& w, const SignalParameters& p)
@@ -54,6 +56,7 @@ private slots:
     void cleanup() { ends_.reset(); }
     void startDrawsThenGivesThePlaceToClose();
     void startRunsAtMostOnce();
+    void clickDuringTheFirstDrawingDoesNotClose();
     void closeButtonEnds_data();
     void closeButtonEnds();
     void closingTheWindowAsksNothing_data();
@@ -112,6 +115,31 @@ void tst_StartClose::startRunsAtMostOnce()
     QVERIFY(ends_->messages.empty());
     // Nothing shows the start button again.
     QVERIFY(!w.form().button("Command2").isVisible());
+}
+
+// An impatient second click at the start place, made while the first drawing runs, waits for it
+// and then finds "关闭" there; made before "关闭" came into view, it closes nothing.
+void tst_StartClose::clickDuringTheFirstDrawingDoesNotClose()
+{
+    OPEN_ACTIVE_WINDOW(w);
+    w.tick();
+    QWindow* window = w.window()->windowHandle();
+    bool delivered = false;
+    atNextDelayPass([&] {
+        const int madeNow = stamped::now();
+        QTimer::singleShot(0, [&, madeNow] {
+            stamped::click(window, sharedPlace(w), madeNow);
+            delivered = true;
+        });
+    });
+    clickSharedPlace(w);
+    QVERIFY(!w.form().button("Command2").isVisible());
+    QTRY_VERIFY(delivered);
+    QVERIFY(ends_->statuses.empty());
+
+    clickSharedPlace(w);
+    QCOMPARE(ends_->statuses, std::vector<int> {0});
+    QVERIFY(ends_->messages.empty());
 }
 
 void tst_StartClose::closeButtonEnds_data()
