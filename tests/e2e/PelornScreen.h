@@ -22,6 +22,8 @@ constexpr QSize windowSize{688, 560};
 
 constexpr QRect squareInner{22, 22, 396, 396};
 constexpr QRect stripInner{22, 426, 396, 125};
+constexpr QRect squareOuter{20, 20, 400, 400};
+constexpr QRect stripOuter{20, 424, 400, 129};
 
 constexpr QRect saveButton{448, 496, 57, 33};
 constexpr QRect modeButton{528, 496, 57, 33};
@@ -43,6 +45,12 @@ constexpr QRect xValueLabel(int index)
 {
     return {xPanel.x() + 160, xPanel.y() + 24 + 48 * index, 25, 17};
 }
+// The Y signal panel, laid out as the X one.
+constexpr QPoint yPanel{448, 216};
+constexpr QRect yScroll(int index)
+{
+    return {yPanel.x() + 24, yPanel.y() + 24 + 48 * index, 89, 17};
+}
 constexpr QPoint rightArrow(QRect scroll)
 {
     return {scroll.right() - 7, scroll.top() + scroll.height() / 2};
@@ -53,6 +61,7 @@ constexpr QRgb green = 0xff00ff00;
 constexpr QRgb blue = 0xff0000ff;
 constexpr QRgb black = 0xff000000;
 constexpr QRgb grid = 0xff606000;
+constexpr QRgb pink = 0xffffc0c0; // the window's and the check box's background
 
 // The circle of the start values passes through the pixel of its rightmost point, (5000, 3000)
 // twips, and of its leftmost, (1000, 3000); and so does every figure with X phase near 90 degrees.
