@@ -46,6 +46,45 @@ private slots:
         QCOMPARE(x.exitStatus(), QProcess::NormalExit);
         QCOMPARE(x.exitCode(), 0);
     }
+
+    // A second click at the place while the slow first drawing runs waits for the drawing, and
+    // closes nothing: "关闭" was not in view when it was made. A click on "关闭" once seen closes.
+    void impatientClickDoesNotClose()
+    {
+        QVERIFY2(s_->launch(), qPrintable(s_->why()));
+        ProgramUnderX& x = s_->x;
+        const QImage opening = s_->first;
+
+        x.click(centre(slowCheck));
+        QImage ticked;
+        QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, slowCheck) != part(opening, slowCheck); },
+                               ProgramUnderX::defaultTimeoutMs, &ticked),
+                 qPrintable(s_->why()));
+        x.click(centre(startCloseButton));
+        QVERIFY2(x.waitForShot([](const QImage& s) { return count(s, stripInner, red) > 0; }, 20000),
+                 qPrintable(s_->why()));
+        x.click(centre(startCloseButton));
+        // Made while "打开" still stood there.
+        QVERIFY(!captionChanged(x.windowShot(), opening, startCloseButton));
+        // Unticking the check box after it: once the box shows it, the click before has been handled.
+        x.click(centre(slowCheck));
+
+        QImage after;
+        QVERIFY2(x.waitForShot(
+                     [&](const QImage& s) {
+                         return captionChanged(s, opening, startCloseButton) &&
+                                part(s, slowCheck) != part(ticked, slowCheck);
+                     },
+                     60000, &after),
+                 qPrintable(s_->why()));
+        QVERIFY2(x.running(), qPrintable(s_->why()));
+        QVERIFY(figureDrawn(after));
+
+        x.click(centre(startCloseButton));
+        QVERIFY2(x.waitForExit(), qPrintable(s_->why()));
+        QCOMPARE(x.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(x.exitCode(), 0);
+    }
 };
 
 QUELLOR_TEST_MAIN(E2eStartClose)
