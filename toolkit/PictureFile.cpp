@@ -90,9 +90,16 @@ Picture loadPicture(const std::string& fileName)
     reader.setDecideFormatFromContent(true);
     if (reader.canRead() && !withinReaderLimit(reader))
         throw loadError(fileName, "图片太大：" + pixelSize(reader.size()) + "，超出了本程序能读取的大小");
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.read(&image)) {
+        // The reader says the same of a picture it had no memory for; a picture of that size
+        // that cannot be made either tells which.
+        if (size.isValid() && format != QImage::Format_Invalid && QImage(size, format).isNull())
+            throw loadError(fileName, "内存不足，无法读取这张 " + pixelSize(size) + " 的图片");
         throw loadError(fileName, notAPicture);
+    }
     // The displays take the picture in their own pixel format; a picture that cannot be
     // converted, for want of memory, cannot be shown.
     Picture picture(image);

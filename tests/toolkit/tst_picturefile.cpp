@@ -145,6 +145,7 @@ private slots:
     void loadFailureNamesFileAndReason_data();
     void loadFailureNamesFileAndReason();
     void relativeNameIsReportedInFull();
+    void pictureThatCannotBeMadeReadyIsRefused_data();
     void pictureThatCannotBeMadeReadyIsRefused();
     void namesInLegacyBytesLoadAndSave();
     void saveFailureNamesFileAndReason_data();
@@ -278,17 +279,26 @@ void TestPictureFile::relativeNameIsReportedInFull()
     QVERIFY2(message.contains(QStringLiteral("找不到文件")), qPrintable(message));
 }
 
-// An 8-bit picture is read small and made four times larger for the displays; with the memory
-// for the first but not the second, the load fails with a reason rather than a null picture.
+void TestPictureFile::pictureThatCannotBeMadeReadyIsRefused_data()
+{
+    QTest::addColumn<int>("bitsPerPixel");
+    // Read at 25 MB, made four times larger for the displays.
+    QTest::newRow("memory to read it, not to convert it") << 8;
+    QTest::newRow("no memory to read it") << 24;
+}
+
+// With memory for a 60 MB picture to spare, a 5000 x 5000 one fails with a reason rather than
+// as a null picture or as "not a picture".
 void TestPictureFile::pictureThatCannotBeMadeReadyIsRefused()
 {
+    QFETCH(int, bitsPerPixel);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer reserves address space of its own");
 #endif
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("cell.bmp"));
-    QVERIFY(writeBlankBmp(path, 5000, 5000, 8));
+    QVERIFY(writeBlankBmp(path, 5000, 5000, bitsPerPixel));
 
     QFile status(QStringLiteral("/proc/self/status"));
     QVERIFY(status.open(QIODevice::ReadOnly));
@@ -300,7 +310,7 @@ void TestPictureFile::pictureThatCannotBeMadeReadyIsRefused()
     rlimit previous {};
     QCOMPARE(getrlimit(RLIMIT_AS, &previous), 0);
     rlimit tight = previous;
-    tight.rlim_cur = rlim_t(usedKiB * 1024 + 60 * 1024 * 1024);   // 25 MB picture read, 100 MB to convert
+    tight.rlim_cur = rlim_t(usedKiB * 1024 + 60 * 1024 * 1024);
     QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
     QString message;
     try {
