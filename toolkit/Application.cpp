@@ -2,6 +2,7 @@
 
 #include "toolkit/Form.h"
 #include "toolkit/ToolkitStyle.h"
+#include "toolkit/Translations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,6 +29,7 @@ void Application::configure()
     QApplication::setStyle(style);
     QApplication::setPalette(style->standardPalette());
     substituteFonts();
+    Translations::install();
 }
 
 Application::~Application() = default;

@@ -1,8 +1,8 @@
 #include "toolkit/CommonDialog.h"
 
 #include "toolkit/RuntimeError.h"
+#include "toolkit/SaveFileDialog.h"
 
-#include <QFileDialog>
 #include <QStringList>
 
 namespace tk {
@@ -24,23 +24,31 @@ QString nameFilter(const QString& description, QString pattern)
     return description + QStringLiteral(" (") + pattern + ')';
 }
 
+// The patterns as Qt matches them. On the desktop that filter texts are written for, "*.*"
+// matches every name, with a dot or without; Qt's "*.*" wants a dot.
+QString qtPatterns(const QString& pattern)
+{
+    QStringList patterns = pattern.split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns)
+        if (p == QLatin1String("*.*"))
+            p = QStringLiteral("*");
+    return patterns.join(' ');
+}
+
 std::optional<std::string> runDialog(QWidget* owner, const SaveDialogRequest& request)
 {
-    QFileDialog dialog(owner);
-    // Qt's own dialog behaves alike on every desktop: it adds no extension to a typed name.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString());
-    QStringList filters;
-    for (const std::string& f : request.nameFilters)
-        filters << QString::fromStdString(f);
-    dialog.setNameFilters(filters);
-    if (request.selectedFilter >= 0 && request.selectedFilter < filters.size())
-        dialog.selectNameFilter(filters.at(request.selectedFilter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    std::vector<SaveFileDialog::FileType> types;
+    for (std::size_t i = 0; i < request.nameFilters.size(); ++i)
+        types.push_back({QString::fromStdString(request.nameFilters[i]),
+                         QString::fromStdString(request.nameFilters[i]) + QStringLiteral(" (") +
+                             qtPatterns(QString::fromStdString(request.patterns[i])) + ')'});
+    SaveFileDialog dialog(owner, types, request.selectedFilter);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles().constFirst().toStdString();
+    std::string name = dialog.chosenName();
+    if (name.empty())
+        return std::nullopt;
+    return name;
 }
 
 } // namespace
@@ -51,8 +59,10 @@ SaveDialogRequest CommonDialog::saveRequest() const
 {
     SaveDialogRequest request;
     const QStringList fields = QString::fromStdString(filter_).split('|');
-    for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
         request.nameFilters.push_back(nameFilter(fields.at(i), fields.at(i + 1)).toStdString());
+        request.patterns.push_back(fields.at(i + 1).toStdString());
+    }
     const int index = filterIndex_ - 1;
     request.selectedFilter = index >= 0 && index < int(request.nameFilters.size()) ? index : 0;
     return request;
@@ -64,7 +74,7 @@ void CommonDialog::showSave()
     const std::optional<std::string> chosen = chooser() ? chooser()(request) : runDialog(owner_, request);
     if (!chosen) {
         if (cancelError_)
-            throw RuntimeError("Cancel was selected", RuntimeError::Kind::Cancelled);
+            throw RuntimeError("已取消", RuntimeError::Kind::Cancelled);
         fileName_.clear();
         return;
     }

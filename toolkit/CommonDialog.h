@@ -10,18 +10,20 @@ class QWidget;
 
 namespace tk {
 
-// What a save dialog is asked to offer: the file types as Qt name filters, and which one is
-// selected when it opens (from 0).
+// What a save dialog is asked to offer: the file types as shown, each with its patterns
+// ("*.bmp;*.dib"), and which one is selected when it opens (from 0).
 struct SaveDialogRequest {
     std::vector<std::string> nameFilters;
+    std::vector<std::string> patterns;
     int selectedFilter = 0;
 };
 
 // The file dialog control: a handful of properties and a call that shows the dialog.
 // The filter text is "description|pattern|description|pattern..."; the filter index counts from 1.
+// The chosen name is the file system's bytes (see FileSystemName), which need not be UTF-8.
 class CommonDialog {
 public:
-    // Returns the chosen name, or nothing when the dialog was cancelled.
+    // Returns the chosen name as the file system's bytes, or nothing when the dialog was cancelled.
     using Chooser = std::function<std::optional<std::string>(const SaveDialogRequest&)>;
 
     explicit CommonDialog(QWidget* owner);

@@ -24,11 +24,11 @@ bool dispatchEvent(const std::function<void()>& handler)
         handler();
         return true;
     } catch (const RuntimeError& error) {
-        fail(std::string("Run-time error: ") + error.what());
+        fail(std::string("运行时错误：") + error.what());
     } catch (const std::exception& error) {
-        fail(std::string("Internal error: ") + error.what());
+        fail(std::string("内部错误：") + error.what());
     } catch (...) {
-        fail("Internal error: an unknown exception");
+        fail("内部错误：未知的异常");
     }
     return false;
 }

@@ -6,13 +6,15 @@
 
 namespace tk {
 
-// Reads a picture from the named file, relative names against the current directory.
-// Throws RuntimeError naming the file's full path and what is wrong with it.
+// File names here are the file system's own bytes (see FileSystemName), relative names
+// against the current directory. Failures throw a RuntimeError naming the file's full path
+// and the reason, in the program's language.
+
+// Reads a picture from the named regular file.
 Picture loadPicture(const std::string& fileName);
 
-// Writes the picture as a BMP file under exactly the given name, whatever its extension.
-// The file is written beside the target and replaces it only once complete, so a failed
-// save leaves an existing file whole. Throws RuntimeError on failure.
+// Writes the picture as a BMP file under exactly the given name, whatever its extension, as
+// FileWriter does: a failed save leaves an existing file whole wherever the folder allows it.
 void savePicture(const Picture& picture, const std::string& fileName);
 
 } // namespace tk

@@ -158,7 +158,7 @@ void Pelorn::Command3_Click()
     } catch (const tk::RuntimeError& error) {
         // A cancel ends the save quietly; a save that could not be written must not pass for done.
         if (!error.cancelled())
-            tk::showErrorMessage(std::string("The figure was not saved.\n\n") + error.what());
+            tk::showErrorMessage(std::string("图形没有保存。\n\n") + error.what());
     }
 }
 

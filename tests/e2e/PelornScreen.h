@@ -178,6 +178,15 @@ inline bool painted(const QImage& shot)
     return ink(shot, modeLabel) > 10 && ink(shot, startCloseButton) > 10;
 }
 
+// The window as it first shows, whole: its controls, the picture on the square display and the
+// grid on the strip; a slow paint can bring any of them last.
+inline bool firstViewPainted(const QImage& shot, const QImage& cell)
+{
+    return painted(shot) && differences(part(shot, squareInner), squareView(cell)) == 0 &&
+           shot.pixel(stripInner.topLeft() + QPoint(40, 0)) == grid && ink(shot, xCaption(0)) > 20 &&
+           ink(shot, xCaption(2)) > 20;
+}
+
 // One run of the program in a folder of its own that holds the given cell.bmp.
 struct Session {
     QTemporaryDir dir; // outlives the program, which is ended first
@@ -185,11 +194,15 @@ struct Session {
     QImage cell;
     QImage first; // the window as it first showed
 
-    bool launch(QSize cellSize = {420, 410})
+    bool launch(QSize cellSize = {420, 410}) { return launchIn(dir.path(), cellSize); }
+
+    // As launch, with the program's current directory elsewhere; cell.bmp goes there.
+    bool launchIn(const QString& workDir, QSize cellSize = {420, 410})
     {
         cell = cellPicture(cellSize);
-        return writeCell(dir.path(), cell) && x.start(dir.path()) && x.waitForMainWindow() &&
-               x.waitForShot(painted, ProgramUnderX::defaultTimeoutMs, &first);
+        return writeCell(workDir, cell) && x.start(workDir) && x.waitForMainWindow() &&
+               x.waitForShot([this](const QImage& s) { return firstViewPainted(s, cell); },
+                             ProgramUnderX::defaultTimeoutMs, &first);
     }
     QString why() const { return x.diagnostics(); }
 };

@@ -129,10 +129,12 @@ bool ProgramUnderX::startServer()
 bool ProgramUnderX::startProgram(const QString& workDir)
 {
     QDir scratch(scratch_.path());
-    scratch.mkdir(QStringLiteral("runtime"));
+    if (!scratch.exists(QStringLiteral("runtime")))
+        scratch.mkdir(QStringLiteral("runtime"));
     QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     scratch.mkdir(QStringLiteral("config"));
+    scratch.mkdir(QStringLiteral("home"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The test itself runs offscreen; the program must meet the X server.
@@ -140,8 +142,9 @@ bool ProgramUnderX::startProgram(const QString& workDir)
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
-    // Keeps the file dialog's remembered folders out of the user's settings.
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    // Whatever the program would keep lands here, not in the user's own folders.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
+    env.insert(QStringLiteral("HOME"), homeDir());
     program_.setProcessEnvironment(env);
     program_.setWorkingDirectory(workDir);
     program_.setStandardOutputFile(scratch.filePath(QStringLiteral("program.log")));

@@ -32,6 +32,11 @@ public:
     ProgramUnderX(const ProgramUnderX&) = delete;
     ProgramUnderX& operator=(const ProgramUnderX&) = delete;
 
+    // The program's configuration folder (XDG_CONFIG_HOME) and home folder, both empty at
+    // first and the program's own; what a run leaves in them stays there for the test to see.
+    QString configDir() const { return scratch_.filePath(QStringLiteral("config")); }
+    QString homeDir() const { return scratch_.filePath(QStringLiteral("home")); }
+
     // Starts the server, then the program with workDir as its current directory.
     bool start(const QString& workDir);
     bool startServer();

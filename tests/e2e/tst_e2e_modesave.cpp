@@ -5,9 +5,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace screen;
 
@@ -25,6 +29,17 @@ QImage waitForPicture(const QString& path, int timeoutMs)
     }
     return picture;
 }
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 class E2eModeSave : public SessionTest {
@@ -34,6 +49,39 @@ class E2eModeSave : public SessionTest {
     {
         const QList<XWindow> windows = s_->x.visibleWindows();
         return windows.size() == 1 && windows.front().id == s_->x.mainWindow().id;
+    }
+
+    bool windowShows(qulonglong id)
+    {
+        for (const XWindow& w : s_->x.visibleWindows())
+            if (w.id == id)
+                return true;
+        return false;
+    }
+
+    // Waits until the window is gone and, unless none is expected, another than the main one shows.
+    std::optional<XWindow> waitForNextWindow(qulonglong gone)
+    {
+        std::optional<XWindow> next;
+        s_->x.waitForShot([&](const QImage&) {
+            if (windowShows(gone))
+                return false;
+            for (const XWindow& w : s_->x.visibleWindows())
+                if (w.id != s_->x.mainWindow().id)
+                    next = w;
+            return next.has_value();
+        });
+        return next;
+    }
+
+    // Launched, started, the save dialog open; the dialog's window, or nothing.
+    std::optional<XWindow> openSaveDialog(const QString& workDir)
+    {
+        QImage shot;
+        if (!s_->launchIn(workDir) || !start(&shot))
+            return std::nullopt;
+        s_->x.click(centre(saveButton));
+        return s_->x.waitForOtherWindow();
     }
 
     bool start(QImage* started)
@@ -91,6 +139,7 @@ private slots:
         x.click(centre(saveButton));
         std::optional<XWindow> dialog = x.waitForOtherWindow();
         QVERIFY2(dialog, qPrintable(s_->why()));
+        QCOMPARE(dialog->name, QStringLiteral("另存为"));
         x.type(saved);
         x.key({QStringLiteral("Return")});
         const QImage file = waitForPicture(saved, ProgramUnderX::defaultTimeoutMs);
@@ -112,6 +161,111 @@ private slots:
         QVERIFY2(stepPhase(&shot), qPrintable(s_->why()));
         QVERIFY(x.running());
         QCOMPARE(QDir(s_->dir.path()).entryList(QDir::Files), QStringList({"cell.bmp", "kept figure"}));
+    }
+
+    // A previous run's dialog settings, as Qt's dialog keeps them, point to another folder; this
+    // run neither reads nor writes them, and writes nothing to the home folder either.
+    void dialogKeepsNothingAndOpensInTheCurrentFolder()
+    {
+        ProgramUnderX& x = s_->x;
+        const QString other = s_->dir.filePath(QStringLiteral("other"));
+        const QString here = s_->dir.filePath(QStringLiteral("here"));
+        QVERIFY(QDir().mkpath(other) && QDir().mkpath(here) && QDir().mkpath(x.configDir()));
+        const QString seeded = QDir(x.configDir()).filePath(QStringLiteral("QtProject.conf"));
+        const QByteArray previousRun = "[FileDialog]\nhistory=file://" + QFile::encodeName(other) +
+                                       "\nlastVisited=file://" + QFile::encodeName(other) + "\n";
+        {
+            QFile conf(seeded);
+            QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(previousRun) == previousRun.size());
+        }
+
+        for (const QString& name : {QStringLiteral("first"), QStringLiteral("second")}) {
+            if (name == QLatin1String("first")) {
+                QVERIFY2(openSaveDialog(here), qPrintable(s_->why()));
+            } else {
+                QVERIFY2(x.waitForShot([&](const QImage&) { return onlyMainWindow(); }), qPrintable(s_->why()));
+                x.click(centre(saveButton));
+                QVERIFY2(x.waitForOtherWindow(), qPrintable(s_->why()));
+            }
+            x.type(name);   // a bare name
+            x.key({QStringLiteral("Return")});
+            QVERIFY2(!waitForPicture(QDir(here).filePath(name), ProgramUnderX::defaultTimeoutMs).isNull(), qPrintable(s_->why()));
+        }
+        QVERIFY2(x.waitForShot([&](const QImage&) { return onlyMainWindow(); }), qPrintable(s_->why()));
+        QCOMPARE(entries(other), QStringList());
+        QCOMPARE(entries(x.configDir()), QStringList {QStringLiteral("QtProject.conf")});
+        QCOMPARE(readAll(seeded), previousRun);
+        QCOMPARE(entries(x.homeDir()), QStringList());
+        QVERIFY(x.running());
+    }
+
+    // Some files never answer a read (/proc/kmsg, for root); the dialog lists their folder
+    // without reading them and still closes.
+    void procFolderDoesNotHangTheDialog()
+    {
+        ProgramUnderX& x = s_->x;
+        const std::optional<XWindow> dialog = openSaveDialog(s_->dir.path());
+        QVERIFY2(dialog, qPrintable(s_->why()));
+        const auto dialogShot = [&] { return x.screenshot().copy(dialog->geometry); };
+        const QImage before = dialogShot();
+        x.type(QStringLiteral("/proc/"));
+        x.key({QStringLiteral("Return")});
+        // The dialog has gone into the folder once its list shows something else.
+        const QDeadlineTimer deadline(ProgramUnderX::defaultTimeoutMs);
+        QImage now = dialogShot();
+        while (!deadline.hasExpired() && (now.isNull() || now == before)) {
+            QThread::msleep(40);
+            now = dialogShot();
+        }
+        QVERIFY(!now.isNull() && now != before);
+        // The first Escape may close the list of completions of the typed name.
+        for (int i = 0; i < 3 && windowShows(dialog->id); ++i) {
+            x.key({QStringLiteral("Escape")});
+            x.waitForShot([&](const QImage&) { return !windowShows(dialog->id); }, 2000);
+        }
+        QVERIFY(!windowShows(dialog->id));
+        QImage shot;
+        QVERIFY2(stepPhase(&shot), qPrintable(s_->why()));
+        QCOMPARE(entries(s_->dir.path()), QStringList {QStringLiteral("cell.bmp")});
+    }
+
+    // A name longer than the folder takes: the dialog closes and the failed save says why.
+    void tooLongNameIsReported()
+    {
+        ProgramUnderX& x = s_->x;
+        const std::optional<XWindow> dialog = openSaveDialog(s_->dir.path());
+        QVERIFY2(dialog, qPrintable(s_->why()));
+        x.type(QString(300, QLatin1Char('f')));
+        x.key({QStringLiteral("Return")});
+        const std::optional<XWindow> message = waitForNextWindow(dialog->id);
+        QVERIFY2(message, qPrintable(s_->why()));
+        QCOMPARE(message->name, QStringLiteral("Quellor"));
+        QVERIFY(x.focus(*message));
+        x.key({QStringLiteral("Return")});
+        QVERIFY2(x.waitForShot([&](const QImage&) { return onlyMainWindow(); }), qPrintable(s_->why()));
+        QVERIFY(x.running());
+        QCOMPARE(entries(s_->dir.path()), QStringList {QStringLiteral("cell.bmp")});
+    }
+
+    // The current folder is named in GBK bytes ("测试"), which are no UTF-8; the program is
+    // started there through a link, as a shell's cd would leave it.
+    void bareNameSavesIntoALegacyNamedFolder()
+    {
+        const QByteArray folder = QFile::encodeName(s_->dir.path()) + "/\xb2\xe2\xca\xd4";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const QString link = s_->dir.filePath(QStringLiteral("legacy"));
+        QVERIFY(::symlink(folder.constData(), QFile::encodeName(link).constData()) == 0);
+        const std::optional<XWindow> dialog = openSaveDialog(link);
+        QVERIFY2(dialog, qPrintable(s_->why()));
+        s_->x.type(QStringLiteral("figure"));
+        s_->x.key({QStringLiteral("Return")});
+        const QImage file = waitForPicture(link + QStringLiteral("/figure"), ProgramUnderX::defaultTimeoutMs);
+        QVERIFY2(!file.isNull(), qPrintable(s_->why()));
+        QCOMPARE(file.size(), squareInner.size());
+        s_->x.stop();
+        for (const char* name : {"/figure", "/cell.bmp"})
+            ::unlink((folder + name).constData());
+        ::rmdir(folder.constData());
     }
 };
 

@@ -5,15 +5,25 @@
 #include "toolkit/CommonDialog.h"
 #include "toolkit/RuntimeError.h"
 
+#include <QBuffer>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -30,6 +40,95 @@ struct Seen {
     QString defaultSuffix;
     bool native = true;
     bool saving = false;
+    QString title;
+};
+
+using Step = std::function<bool(QFileDialog&)>;
+
+// Shows the control's real dialog and drives it as a user would: at every tick the next step
+// runs until it holds. Returns whether every step held before the dialog closed; a dialog
+// still open after ten seconds is cancelled.
+bool driveDialog(tk::CommonDialog& control, const std::vector<Step>& steps, bool* cancelled = nullptr)
+{
+    std::size_t next = 0;
+    const QDeadlineTimer deadline(10000);
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (deadline.hasExpired())
+            dialog->reject();
+        else if (next < steps.size() && steps[next](*dialog))
+            ++next;
+    });
+    poll.start();
+    try {
+        control.showSave();
+    } catch (const tk::RuntimeError& error) {
+        if (cancelled)
+            *cancelled = error.cancelled();
+    }
+    return next == steps.size();
+}
+
+// The names the dialog lists in its folder, sorted.
+QStringList listed(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    for (int row = 0; view && row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+QComboBox* fileTypes(QFileDialog& dialog)
+{
+    return dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+}
+
+QLineEdit* nameField(QFileDialog& dialog)
+{
+    return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Chooses a file type from the list, as a click on it does.
+void chooseFileType(QFileDialog& dialog, int index)
+{
+    QComboBox* combo = fileTypes(dialog);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    emit combo->textActivated(combo->itemText(index));
+}
+
+Step cancel()
+{
+    return [](QFileDialog& d) {
+        d.reject();
+        return true;
+    };
+}
+
+bool touch(const QString& path, const QByteArray& content = {})
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Runs in the folder for the rest of the scope.
+struct InFolder {
+    explicit InFolder(const QByteArray& folder) : before(::getcwd(nullptr, 0)) { ok = ::chdir(folder.constData()) == 0; }
+    ~InFolder()
+    {
+        if (before) {
+            [[maybe_unused]] const int back = ::chdir(before);
+            std::free(before);
+        }
+    }
+    char* before;
+    bool ok = false;
 };
 
 } // namespace
@@ -49,6 +148,12 @@ private slots:
     void confirmedNameIsUnchanged();
     void realDialog_data();
     void realDialog();
+    void allFilesListsNamesWithoutADot();
+    void opensInTheCurrentFolderEveryTime();
+    void typesAreToldByNameNotContent();
+    void nameTooLongComesBack_data();
+    void nameTooLongComesBack();
+    void bareNameInALegacyNamedFolder();
 };
 
 void TestCommonDialog::cleanup()
@@ -190,7 +295,9 @@ void TestCommonDialog::realDialog()
             return;
         if (!seen.opened) {
             seen.opened = true;
-            seen.nameFilters = fileDialog->nameFilters();
+            for (int i = 0; i < fileTypes(*fileDialog)->count(); ++i)
+                seen.nameFilters << fileTypes(*fileDialog)->itemText(i);
+            seen.title = fileDialog->windowTitle();
             seen.selectedNameFilter = fileDialog->selectedNameFilter();
             seen.defaultSuffix = fileDialog->defaultSuffix();
             seen.native = !fileDialog->testOption(QFileDialog::DontUseNativeDialog);
@@ -229,9 +336,166 @@ void TestCommonDialog::realDialog()
     QVERIFY(seen.defaultSuffix.isEmpty());
     QVERIFY(!seen.native);
     QVERIFY(seen.saving);
+    QCOMPARE(seen.title, QStringLiteral("另存为"));
     QCOMPARE(cancelled, !confirm && cancelError);
     QCOMPARE(QString::fromStdString(dialog.fileName()), confirm ? typed : QString());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// "All Files(*.*)" lists every file, as "*.*" does on the desktop that filter texts are written
+// for; choosing it leaves the typed name as it is.
+void TestCommonDialog::allFilesListsNamesWithoutADot()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"noext", "figure.bmp", "notes.txt"})
+        QVERIFY(touch(dir.filePath(QString::fromLatin1(name))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    InFolder here(QFile::encodeName(dir.path()));
+    QVERIFY(here.ok);
+
+    QStringList shownTypes;
+    QString nameAfterChoice;
+    tk::CommonDialog control(nullptr);
+    control.setFilter(bitmapFilter);
+    control.setFilterIndex(1);
+    const bool done = driveDialog(control, {
+        [](QFileDialog& d) { return listed(d) == QStringList {"figure.bmp", "sub"}; },
+        [&](QFileDialog& d) {
+            for (int i = 0; i < fileTypes(d)->count(); ++i)
+                shownTypes << fileTypes(d)->itemText(i);
+            nameField(d)->setText(QStringLiteral("figure.png"));
+            chooseFileType(d, 1);
+            nameAfterChoice = nameField(d)->text();
+            return true;
+        },
+        [](QFileDialog& d) { return listed(d) == QStringList {"figure.bmp", "noext", "notes.txt", "sub"}; },
+        cancel(),
+    });
+    QCOMPARE(shownTypes, (QStringList {QStringLiteral("位图文件(*.bmp)"), QStringLiteral("All Files(*.*)")}));
+    QCOMPARE(nameAfterChoice, QStringLiteral("figure.png"));
+    QVERIFY(done);
+}
+
+// A dialog left in another folder does not carry it over to the next one.
+void TestCommonDialog::opensInTheCurrentFolderEveryTime()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    InFolder here(QFile::encodeName(dir.path()));
+    QVERIFY(here.ok);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+
+    tk::CommonDialog control(nullptr);
+    control.setFilter(bitmapFilter);
+    QVERIFY(driveDialog(control, {
+        [](QFileDialog& d) { return QFileInfo(d.directory().absolutePath()) == QFileInfo(QDir::currentPath()); },
+        [&](QFileDialog& d) {
+            nameField(d)->setText(elsewhere);
+            static_cast<QDialog&>(d).accept();   // a folder's name: the dialog goes there
+            return QFileInfo(d.directory().absolutePath()) == QFileInfo(elsewhere);
+        },
+        cancel(),
+    }));
+    QString second;
+    QVERIFY(driveDialog(control, {
+        [&](QFileDialog& d) {
+            second = d.directory().absolutePath();
+            return true;
+        },
+        cancel(),
+    }));
+    QCOMPARE(QFileInfo(second), QFileInfo(dir.path()));
+}
+
+// A file's type in the dialog comes from its name; its content is never read, since reading
+// some files (under /proc) never returns.
+void TestCommonDialog::typesAreToldByNameNotContent()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(4, 4, QImage::Format_RGB32).save(&buffer, "BMP");
+    }
+    QVERIFY(touch(dir.filePath(QStringLiteral("picture")), bmp));
+    QVERIFY(touch(dir.filePath(QStringLiteral("picture.bmp")), bmp));
+    InFolder here(QFile::encodeName(dir.path()));
+    QVERIFY(here.ok);
+
+    QString withoutName, withName;
+    tk::CommonDialog control(nullptr);
+    control.setFilter("All|*");
+    QVERIFY(driveDialog(control, {
+        [&](QFileDialog& d) {
+            auto* model = d.findChild<QFileSystemModel*>();
+            withoutName = model->type(model->index(dir.filePath(QStringLiteral("picture"))));
+            withName = model->type(model->index(dir.filePath(QStringLiteral("picture.bmp"))));
+            return !withoutName.isEmpty() && !withName.isEmpty();
+        },
+        cancel(),
+    }));
+    QVERIFY2(withName.contains(QStringLiteral("BMP"), Qt::CaseInsensitive), qPrintable(withName));
+    QVERIFY2(!withoutName.contains(QStringLiteral("BMP"), Qt::CaseInsensitive), qPrintable(withoutName));
+}
+
+void TestCommonDialog::nameTooLongComesBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("more characters than the folder takes") << QString(300, QLatin1Char('f'));
+    QTest::newRow("more bytes than the folder takes, in Chinese") << QString(100, QChar(0x56fe));
+}
+
+// The dialog hands such a name back rather than staying open without a word; the save says why.
+void TestCommonDialog::nameTooLongComesBack()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString typed = dir.filePath(name);
+
+    bool saveEnabled = false;
+    tk::CommonDialog control(nullptr);
+    control.setCancelError(true);
+    control.setFilter(bitmapFilter);
+    driveDialog(control, {
+        [&](QFileDialog& d) {
+            nameField(d)->setText(typed);
+            QPushButton* save = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+            saveEnabled = save->isEnabled();
+            save->click();
+            return true;
+        },
+    });
+    QVERIFY(saveEnabled);
+    QCOMPARE(control.fileName(), QFile::encodeName(typed).toStdString());
+}
+
+// "测试" in GBK bytes: no UTF-8, so Qt's text for the folder is not its name on disk.
+void TestCommonDialog::bareNameInALegacyNamedFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const auto removeFolder = qScopeGuard([&] { ::rmdir(folder.constData()); });
+    InFolder here(folder);
+    QVERIFY(here.ok);
+
+    tk::CommonDialog control(nullptr);
+    control.setCancelError(true);
+    control.setFilter(bitmapFilter);
+    QVERIFY(driveDialog(control, {
+        [](QFileDialog& d) {
+            nameField(d)->setText(QStringLiteral("figure"));
+            static_cast<QDialog&>(d).accept();   // as the Save button does
+            return true;
+        },
+    }));
+    QCOMPARE(control.fileName(), (folder + "/figure").toStdString());
 }
 
 QUELLOR_TEST_MAIN(TestCommonDialog)

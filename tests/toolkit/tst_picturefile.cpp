@@ -2,8 +2,10 @@
 // the file's full path and say what is wrong, without leaving or damaging files.
 
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "toolkit/Picture.h"
 #include "toolkit/PictureFile.h"
+#include "toolkit/FileSystemName.h"
 #include "toolkit/RuntimeError.h"
 
 #include <QBuffer>
@@ -16,10 +18,18 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using Make = std::function<bool(const QString&)>;
 
 // Odd width, so every BMP row carries padding; no two neighbouring pixels alike.
 QImage sample()
@@ -77,19 +87,51 @@ QByteArray bmpHeader(qint32 width, qint32 height)
     return bytes;
 }
 
-// Whether this process is kept out of a folder without write permission (not so for root).
-bool permissionsEnforced(const QString& readOnlyFolder)
+// A whole BMP of the given size and depth whose pixels are all zero, as a sparse file.
+bool writeBlankBmp(const QString& path, qint32 width, qint32 height, int bitsPerPixel)
 {
-    QFile probe(readOnlyFolder + QStringLiteral("/probe"));
-    if (!probe.open(QIODevice::WriteOnly))
-        return true;
-    probe.close();
-    probe.remove();
-    return false;
+    const int paletteBytes = bitsPerPixel <= 8 ? 4 << bitsPerPixel : 0;
+    QByteArray head = bmpHeader(width, height);
+    const quint64 rowBytes = (quint64(width) * bitsPerPixel + 31) / 32 * 4;
+    qToLittleEndian<quint32>(quint32(54 + paletteBytes), head.data() + 10);
+    qToLittleEndian<quint16>(quint16(bitsPerPixel), head.data() + 28);
+    qToLittleEndian<quint32>(quint32(rowBytes * quint64(height)), head.data() + 34);
+    head += QByteArray(paletteBytes, '\0');
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(head) == head.size() &&
+           file.resize(head.size() + qint64(rowBytes) * height);
 }
 
-const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
-const QFile::Permissions writableFolder = readOnlyFolder | QFile::WriteOwner | QFile::WriteUser;
+// An 8-bit or 4-bit run-length BMP of 4 x 2 pixels, header and palette, then the given stream.
+QByteArray runLengthBmp(int bitsPerPixel, const QByteArray& stream)
+{
+    const int paletteBytes = 4 << bitsPerPixel;
+    QByteArray bytes = bmpHeader(4, 2);
+    qToLittleEndian<quint32>(quint32(54 + paletteBytes + stream.size()), bytes.data() + 2);
+    qToLittleEndian<quint32>(quint32(54 + paletteBytes), bytes.data() + 10);
+    qToLittleEndian<quint16>(quint16(bitsPerPixel), bytes.data() + 28);
+    qToLittleEndian<quint32>(bitsPerPixel == 8 ? 1 : 2, bytes.data() + 30);
+    qToLittleEndian<quint32>(quint32(stream.size()), bytes.data() + 34);
+    QByteArray palette(paletteBytes, '\0');
+    palette[4] = char(0xff);   // colour 1 blue
+    return bytes + palette + stream;
+}
+
+// The old 12-byte header: 16-bit width and height, a palette of three-byte entries.
+QByteArray oldHeaderBmp(quint16 width, quint16 height, int pixelBytes)
+{
+    QByteArray bytes(26, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    qToLittleEndian<quint32>(quint32(26 + pixelBytes), bytes.data() + 2);
+    qToLittleEndian<quint32>(26, bytes.data() + 10);
+    qToLittleEndian<quint32>(12, bytes.data() + 14);
+    qToLittleEndian<quint16>(width, bytes.data() + 18);
+    qToLittleEndian<quint16>(height, bytes.data() + 20);
+    qToLittleEndian<quint16>(1, bytes.data() + 22);
+    qToLittleEndian<quint16>(24, bytes.data() + 24);
+    return bytes + QByteArray(pixelBytes, '\x40');
+}
 
 } // namespace
 
@@ -103,11 +145,16 @@ private slots:
     void loadFailureNamesFileAndReason_data();
     void loadFailureNamesFileAndReason();
     void relativeNameIsReportedInFull();
+    void pictureThatCannotBeMadeReadyIsRefused_data();
+    void pictureThatCannotBeMadeReadyIsRefused();
+    void namesInLegacyBytesLoadAndSave();
     void saveFailureNamesFileAndReason_data();
     void saveFailureNamesFileAndReason();
     void saveIntoReadOnlyFolderFails();
     void failedSaveLeavesExistingFileWhole_data();
     void failedSaveLeavesExistingFileWhole();
+    void writableFileInLockedFolderIsWrittenInPlace();
+    void saveThroughALinkKeepsTheLink();
 };
 
 void TestPictureFile::roundTripKeepsEveryPixel()
@@ -130,16 +177,22 @@ void TestPictureFile::roundTripKeepsEveryPixel()
 void TestPictureFile::savesBmpUnderExactlyTheName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("no extension") << "figure";
-    QTest::newRow("another extension") << "figure.png";
-    QTest::newRow("Chinese name") << "图形";
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("no extension") << "figure" << false;
+    QTest::newRow("another extension") << "figure.png" << false;
+    QTest::newRow("Chinese name") << "图形" << false;
+    // The companion file written beside it has a short name of its own.
+    QTest::newRow("the longest name the folder takes, replacing a file") << QString(255, QLatin1Char('f')) << true;
 }
 
 void TestPictureFile::savesBmpUnderExactlyTheName()
 {
     QFETCH(QString, name);
+    QFETCH(bool, existing);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    if (existing)
+        QVERIFY(writeFile(dir.filePath(name), "old"));
 
     tk::savePicture(tk::Picture(sample()), dir.filePath(name).toStdString());
 
@@ -153,44 +206,49 @@ void TestPictureFile::savesBmpUnderExactlyTheName()
 
 void TestPictureFile::loadFailureNamesFileAndReason_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<std::function<bool(const QString&)>>("make");
+    QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("reason");
 
     const QByteArray valid = bmpBytes(sample());
-    QTest::newRow("missing file") << "cell.bmp" << std::function<bool(const QString&)>([](const QString&) { return true; })
-                                  << "file not found";
-    QTest::newRow("empty file") << "cell.bmp"
-                                << std::function<bool(const QString&)>([](const QString& p) { return writeFile(p, {}); })
-                                << "not a picture that can be read";
-    QTest::newRow("truncated BMP header")
-        << "cell.bmp" << std::function<bool(const QString&)>([valid](const QString& p) { return writeFile(p, valid.left(30)); })
-        << "not a picture that can be read";
-    QTest::newRow("BMP cut off in its pixels")
-        << "cell.bmp"
-        << std::function<bool(const QString&)>([valid](const QString& p) { return writeFile(p, valid.left(valid.size() / 2)); })
-        << "not a picture that can be read";
-    QTest::newRow("text file")
-        << "cell.bmp"
-        << std::function<bool(const QString&)>([](const QString& p) { return writeFile(p, "Lissajous figures\n"); })
-        << "not a picture that can be read";
-    QTest::newRow("folder named cell.bmp")
-        << "cell.bmp" << std::function<bool(const QString&)>([](const QString& p) { return QDir().mkdir(p); })
-        << "not a picture that can be read";
-    QTest::newRow("header claims 200000 x 200000 pixels")
-        << "cell.bmp"
-        << std::function<bool(const QString&)>([](const QString& p) { return writeFile(p, bmpHeader(200000, 200000)); })
-        << "not a picture that can be read";
+    const QString notAPicture = QStringLiteral("不是可以读取的图片");
+    const QString cutOff = QStringLiteral("截断");
+    const auto bytes = [](const QByteArray& content) { return Make([content](const QString& p) { return writeFile(p, content); }); };
+
+    QTest::newRow("missing file") << Make([](const QString&) { return true; }) << "找不到文件";
+    QTest::newRow("empty file") << bytes({}) << "文件是空的";
+    QTest::newRow("truncated BMP header") << bytes(valid.left(30)) << notAPicture;
+    QTest::newRow("BMP cut off in its pixels") << bytes(valid.left(valid.size() / 2)) << cutOff;
+    QTest::newRow("text file") << bytes("Lissajous figures\n") << notAPicture;
+    QTest::newRow("folder named cell.bmp") << Make([](const QString& p) { return QDir().mkdir(p); }) << "文件夹";
+    QTest::newRow("header claims 200000 x 200000 pixels, holds none") << bytes(bmpHeader(200000, 200000)) << cutOff;
+
+    QTest::newRow("old 12-byte header, a quarter of its pixels") << bytes(oldHeaderBmp(8, 8, 8 * 8 * 3 / 4)) << cutOff;
+    QTest::newRow("run-length 8 without its end mark")
+        << bytes(runLengthBmp(8, QByteArray::fromHex("0401" "0000" "0401"))) << cutOff;
+    QTest::newRow("run-length 4 whose pixels run past the file's end")
+        << bytes(runLengthBmp(4, QByteArray::fromHex("0401" "0000" "000811"))) << cutOff;
+    QByteArray atZero = valid;
+    qToLittleEndian<quint32>(0, atZero.data() + 10);
+    QTest::newRow("pixels said to start at 0, inside the headers") << bytes(atZero) << "文件头之内";
+
+    QTest::newRow("a pipe") << Make([](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
+                            << "不是普通文件";
+    QTest::newRow("a link to an endless device")
+        << Make([](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); }) << "不是普通文件";
+    QTest::newRow("a loop of links")
+        << Make([](const QString& p) { return QFile::link(p + QStringLiteral(".b"), p) && QFile::link(p, p + QStringLiteral(".b")); })
+        << "符号链接的层次太多";
+    QTest::newRow("a whole 24-bit picture above the reader's limit")
+        << Make([](const QString& p) { return writeBlankBmp(p, 5800, 5800, 24); }) << "太大：5800 × 5800 像素";
 }
 
 void TestPictureFile::loadFailureNamesFileAndReason()
 {
-    QFETCH(QString, name);
-    QFETCH(std::function<bool(const QString&)>, make);
+    QFETCH(Make, make);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(name);
+    const QString path = dir.filePath(QStringLiteral("cell.bmp"));
     QVERIFY(make(path));
 
     try {
@@ -198,7 +256,7 @@ void TestPictureFile::loadFailureNamesFileAndReason()
         QFAIL(qPrintable(QStringLiteral("loaded a %1 x %2 picture").arg(picture.width()).arg(picture.height())));
     } catch (const tk::RuntimeError& error) {
         const QString message = QString::fromStdString(error.what());
-        QVERIFY2(message.contains(QFileInfo(path).absoluteFilePath()), qPrintable(message));
+        QVERIFY2(message.contains(QFileInfo(path).absoluteFilePath() + QStringLiteral("：")), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
         QVERIFY(!error.cancelled());
     }
@@ -218,27 +276,119 @@ void TestPictureFile::relativeNameIsReportedInFull()
     }
     QDir::setCurrent(before);
     QVERIFY2(message.contains(QDir(dir.path()).absoluteFilePath(QStringLiteral("cell.bmp"))), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("file not found")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("找不到文件")), qPrintable(message));
+}
+
+void TestPictureFile::pictureThatCannotBeMadeReadyIsRefused_data()
+{
+    QTest::addColumn<int>("bitsPerPixel");
+    // Read at 25 MB, made four times larger for the displays.
+    QTest::newRow("memory to read it, not to convert it") << 8;
+    QTest::newRow("no memory to read it") << 24;
+}
+
+// With memory for a 60 MB picture to spare, a 5000 x 5000 one fails with a reason rather than
+// as a null picture or as "not a picture".
+void TestPictureFile::pictureThatCannotBeMadeReadyIsRefused()
+{
+    QFETCH(int, bitsPerPixel);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves address space of its own");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("cell.bmp"));
+    QVERIFY(writeBlankBmp(path, 5000, 5000, bitsPerPixel));
+
+    QFile status(QStringLiteral("/proc/self/status"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 usedKiB = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            usedKiB = line.mid(7).trimmed().split(' ').front().toLongLong();
+    QVERIFY(usedKiB > 0);
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit tight = previous;
+    tight.rlim_cur = rlim_t(usedKiB * 1024 + 60 * 1024 * 1024);
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    QString message;
+    try {
+        tk::loadPicture(path.toStdString());
+    } catch (const tk::RuntimeError& error) {
+        message = QString::fromStdString(error.what());
+    }
+    setrlimit(RLIMIT_AS, &previous);
+    QVERIFY2(message.contains(QStringLiteral("内存不足")), qPrintable(message));
+    QVERIFY2(message.contains(path), qPrintable(message));
+}
+
+// A folder named on a legacy GBK system: "测试" in GBK is no UTF-8, and Qt's strings cannot hold it.
+void TestPictureFile::namesInLegacyBytesLoadAndSave()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string folder = QFile::encodeName(dir.path()).toStdString() + "/\xb2\xe2\xca\xd4";
+    QVERIFY(::mkdir(folder.c_str(), 0700) == 0);
+    const std::string name = folder + "/cell.bmp";
+    // QTemporaryDir cannot name the folder to remove it.
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink(name.c_str());
+        ::rmdir(folder.c_str());
+    });
+
+    tk::savePicture(tk::Picture(sample()), name);
+    QCOMPARE(tk::loadPicture(name).image(), sample());
+
+    // The dialog hands back Qt's text for the path; the bytes behind it are found on disk, the
+    // new file's name is encoded.
+    QCOMPARE(tk::FileSystemName::fromQt(QFile::decodeName(QByteArray::fromStdString(folder + "/new figure"))),
+             folder + "/new figure");
+    QCOMPARE(tk::FileSystemName::fromQt(QFile::decodeName(QByteArray::fromStdString(name))), name);
+
+    try {
+        tk::loadPicture(folder + "/missing.bmp");
+        QFAIL("loaded a missing file");
+    } catch (const tk::RuntimeError& error) {
+        const QString message = QString::fromStdString(error.what());
+        QVERIFY2(message.contains(dir.path() + QStringLiteral("/\\xB2\\xE2\\xCA\\xD4/missing.bmp：")), qPrintable(message));
+    }
 }
 
 void TestPictureFile::saveFailureNamesFileAndReason_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<Make>("make");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing folder") << "no such folder/figure.bmp" << "No such file or directory";
-    QTest::newRow("a folder of that name") << "taken" << "directory";
-    QTest::newRow("empty name") << "" << "no file name";
+    const Make nothing = [](const QString&) { return true; };
+    QTest::newRow("missing folder") << "no such folder/figure.bmp" << nothing << "找不到文件或文件夹";
+    QTest::newRow("a folder of that name") << "taken" << nothing << "文件夹";
+    QTest::newRow("empty name") << "" << nothing << "没有给出文件名";
+    QTest::newRow("a name longer than the folder takes") << QString(256, QLatin1Char('f')) << nothing << "文件名太长";
+    QTest::newRow("a Chinese name of more bytes than the folder takes") << QString(100, QChar(0x56fe)) << nothing << "文件名太长";
+    // A device is written to, not replaced; this one is always full.
+    QTest::newRow("a link to a full device")
+        << "full.bmp" << Make([](const QString& p) { return QFile::link(QStringLiteral("/dev/full"), p); }) << "磁盘空间不足";
+    QTest::newRow("a loop of links")
+        << "loop.bmp"
+        << Make([](const QString& p) { return QFile::link(p + QStringLiteral(".b"), p) && QFile::link(p, p + QStringLiteral(".b")); })
+        << "符号链接的层次太多";
+    QTest::newRow("a pipe that no one reads")
+        << "pipe" << Make([](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; })
+        << "无人读取";
 }
 
 void TestPictureFile::saveFailureNamesFileAndReason()
 {
     QFETCH(QString, name);
+    QFETCH(Make, make);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken")));
-    const QStringList before = entries(dir.path());
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QVERIFY(make(path));
+    const QStringList before = entries(dir.path());
 
     try {
         tk::savePicture(tk::Picture(sample()), path.toStdString());
@@ -246,8 +396,8 @@ void TestPictureFile::saveFailureNamesFileAndReason()
     } catch (const tk::RuntimeError& error) {
         const QString message = QString::fromStdString(error.what());
         if (!path.isEmpty()) {
-            // "<full path>: <why>", with something said after the name.
-            const QString named = QFileInfo(path).absoluteFilePath() + QStringLiteral(": ");
+            // "<full path>：<why>", with something said after the name.
+            const QString named = QFileInfo(path).absoluteFilePath() + QStringLiteral("：");
             QVERIFY2(message.contains(named), qPrintable(message));
             QVERIFY2(message.size() > message.indexOf(named) + named.size(), qPrintable(message));
         }
@@ -255,6 +405,8 @@ void TestPictureFile::saveFailureNamesFileAndReason()
     }
     QCOMPARE(entries(dir.path()), before);
     QVERIFY(entries(dir.filePath(QStringLiteral("taken"))).isEmpty());
+    struct stat device {};
+    QVERIFY(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
 }
 
 void TestPictureFile::saveIntoReadOnlyFolderFails()
@@ -263,10 +415,9 @@ void TestPictureFile::saveIntoReadOnlyFolderFails()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("locked"));
     QVERIFY(QDir().mkdir(folder));
-    QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
-    const auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, writableFolder); });
-    if (!permissionsEnforced(folder))
-        QSKIP("folder permissions are not enforced for this user");
+    const auto unlock = qScopeGuard([&] { writeLock::unlock(folder); });
+    if (!writeLock::lock(folder))
+        QSKIP("this process cannot make a folder refuse new files");
     const QString path = folder + QStringLiteral("/figure.bmp");
 
     try {
@@ -274,45 +425,100 @@ void TestPictureFile::saveIntoReadOnlyFolderFails()
         QFAIL("the save succeeded");
     } catch (const tk::RuntimeError& error) {
         const QString message = QString::fromStdString(error.what());
-        QVERIFY2(message.contains(path + QStringLiteral(": ")), qPrintable(message));
+        QVERIFY2(message.contains(path + QStringLiteral("：")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("没有访问权限")) || message.contains(QStringLiteral("不允许")), qPrintable(message));
     }
     QVERIFY(entries(folder).isEmpty());
 }
 
 void TestPictureFile::failedSaveLeavesExistingFileWhole_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("lockFolder");
+    QTest::addColumn<bool>("fileSizeLimit");
     QTest::addColumn<bool>("nullPicture");
-    // The save writes beside the target first; a name that leaves no room for that companion's
-    // longer name fails there, even where permissions are not enforced.
-    QTest::newRow("no room for the companion file's name") << QString(250, QLatin1Char('f')) << false << false;
-    QTest::newRow("a picture that cannot be written") << "figure.bmp" << false << true;
-    QTest::newRow("the folder turned read-only") << "figure.bmp" << true << false;
+    // Fails part of the way through the data, which an in-place write would not survive.
+    QTest::newRow("file size limit reached while writing") << true << false;
+    QTest::newRow("a picture that cannot be written") << false << true;
 }
 
 void TestPictureFile::failedSaveLeavesExistingFileWhole()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, lockFolder);
+    QFETCH(bool, fileSizeLimit);
     QFETCH(bool, nullPicture);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("figure.bmp");
     const QString path = dir.filePath(name);
     const QByteArray old = bmpBytes(QImage(QStringLiteral(":/pictures/strip-grid.bmp")));
     QVERIFY(!old.isEmpty());
     QVERIFY(writeFile(path, old));
-    if (lockFolder)
-        QVERIFY(QFile::setPermissions(dir.path(), readOnlyFolder));
-    const auto unlock = qScopeGuard([&] { QFile::setPermissions(dir.path(), writableFolder); });
-    if (lockFolder && !permissionsEnforced(dir.path()))
-        QSKIP("folder permissions are not enforced for this user");
+    const QImage big(800, 600, QImage::Format_RGB32);
 
-    QVERIFY_THROWS_EXCEPTION(tk::RuntimeError,
-                             tk::savePicture(nullPicture ? tk::Picture() : tk::Picture(sample()), path.toStdString()));
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (fileSizeLimit) {
+        rlimit small = previous;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    QString message;
+    try {
+        tk::savePicture(nullPicture ? tk::Picture() : tk::Picture(big), path.toStdString());
+    } catch (const tk::RuntimeError& error) {
+        message = QString::fromStdString(error.what());
+    }
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
 
+    QVERIFY2(message.contains(path + QStringLiteral("：")), qPrintable(message));
+    if (fileSizeLimit)
+        QVERIFY2(message.contains(QStringLiteral("文件太大")), qPrintable(message));
     QCOMPARE(readFile(path), old);
     QCOMPARE(entries(dir.path()), QStringList {name});
+}
+
+// The folder takes no new file, so none can be made beside the target; the file itself can
+// still be written, and is.
+void TestPictureFile::writableFileInLockedFolderIsWrittenInPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/figure.bmp");
+    QVERIFY(writeFile(path, "old"));
+    const auto unlock = qScopeGuard([&] { writeLock::unlock(folder); });
+    if (!writeLock::lock(folder))
+        QSKIP("this process cannot make a folder refuse new files");
+
+    tk::savePicture(tk::Picture(sample()), path.toStdString());
+
+    QImage back;
+    QVERIFY(back.loadFromData(readFile(path), "BMP"));
+    QCOMPARE(back.convertToFormat(QImage::Format_RGB32), sample());
+    QCOMPARE(entries(folder), QStringList {QStringLiteral("figure.bmp")});
+}
+
+void TestPictureFile::saveThroughALinkKeepsTheLink()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pictures")));
+    const QString target = dir.filePath(QStringLiteral("pictures/real.bmp"));
+    QVERIFY(writeFile(target, "old"));
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.filePath(QStringLiteral("link.bmp"));
+    QVERIFY(QFile::link(QStringLiteral("pictures/real.bmp"), link));
+
+    tk::savePicture(tk::Picture(sample()), link.toStdString());
+
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QImage back;
+    QVERIFY(back.loadFromData(readFile(target), "BMP"));
+    QCOMPARE(back.convertToFormat(QImage::Format_RGB32), sample());
+    QCOMPARE(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(entries(dir.filePath(QStringLiteral("pictures"))), QStringList {QStringLiteral("real.bmp")});
 }
 
 QUELLOR_TEST_MAIN(TestPictureFile)

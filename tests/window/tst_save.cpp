@@ -4,6 +4,7 @@
 #include "PelornFixture.h"
 
 #include "support/TestMain.h"
+#include "support/WriteLock.h"
 #include "toolkit/CommonDialog.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramEnd.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <cerrno>
@@ -205,7 +207,8 @@ void tst_save::unwritablePlaceIsReportedAndChangesNothing()
 
     QCOMPARE(messages_.size(), 1);
     QVERIFY2(messages_.front().contains(name), qPrintable(messages_.front()));
-    QVERIFY2(messages_.front().contains(QString::fromLocal8Bit(std::strerror(ENOENT))), qPrintable(messages_.front()));
+    QVERIFY2(messages_.front().startsWith(QStringLiteral("图形没有保存。")), qPrintable(messages_.front()));
+    QVERIFY2(messages_.front().contains(name + QStringLiteral("：找不到文件或文件夹")), qPrintable(messages_.front()));
     QCOMPARE(entries(rig.dir()), QStringList {"cell.bmp"});
 
     QCOMPARE(rig.pelorn.running(), std::int16_t(-1));
@@ -226,7 +229,7 @@ void tst_save::unwritablePlaceIsReportedAndChangesNothing()
 void tst_save::failedWriteLeavesExistingFileWhole_data()
 {
     QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only folder and file") << true;
     // Fails part of the way through the data, which is what an in-place write would not survive.
     QTest::newRow("file size limit reached while writing") << false;
 }
@@ -249,15 +252,14 @@ void tst_save::failedWriteLeavesExistingFileWhole()
 
     const QString folder = rig.path("keep");
     if (readOnlyFolder) {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-        QFile probe(rig.path("keep/probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("A read-only folder can be written here (running as root?)");
-        }
+        const bool locked = writeLock::lock(name) && writeLock::lock(folder);
+        const auto unlock = qScopeGuard([&] {
+            writeLock::unlock(folder);
+            writeLock::unlock(name);
+        });
+        if (!locked)
+            QSKIP("this process cannot make a file and its folder refuse writes");
         rig.click("Command3");
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     } else {
         rlimit previous {};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
