@@ -32,6 +32,8 @@ void Display::setDrawMode(int mode)
 }
 
 void Display::afterPlots() { widget_->afterPlots(); }
+void Display::prepare() { widget_->prepare(); }
+void Display::showPlotted() { widget_->showPlotted(); }
 
 Picture Display::image() const { return Picture(widget_->persistentImage()); }
 

@@ -42,9 +42,19 @@ public:
     // Inline: a drawing plots tens of thousands of points in a row.
     void plot(float x, float y, Color color)
     {
-        if (surface_->store(x, y, toArgb(color)) && --surface_->countdown <= 0)
-            afterPlots();
+        if (surface_->store(x, y, toArgb(color))) {
+            if (--surface_->countdown <= 0)
+                afterPlots();
+        } else if (surface_->unprepared) {
+            prepare();
+            plot(x, y, color);
+        }
     }
+
+    // Points that went straight to the screen and are not on it yet get there now if a frame has
+    // passed since the screen was last brought up to date. For a caller about to be busy a while
+    // without plotting: the clock is otherwise looked at only every few dozen points inside.
+    void showPlotted();
 
     Picture image() const;
 
@@ -53,6 +63,7 @@ public:
 private:
     void place();
     void afterPlots();
+    void prepare();
 
     DisplayWidget* widget_;
     PlotSurface* surface_;

@@ -6,16 +6,18 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace tk {
 
 // The picture box on screen: a sunken border around an inner area of the program's own pixels.
 //
-// It keeps three pixel buffers of the inner size: the background (colour and picture), the
-// persistent image, and the screen buffer that is shown while the persistent image is off.
-// While the persistent image is on the widget shows that image, so points plotted into it reach
-// the screen when the widget next paints: at a refresh, or once the current event has been handled.
+// It keeps two pixel buffers of the inner size: the background (colour and picture) and the
+// pixels it shows. While the persistent image is on, the shown pixels are that image, and points
+// plotted into it reach the screen when the widget next paints: at a refresh, or once the current
+// event has been handled. While it is off they are the screen's own, and the image holds only the
+// background.
 class DisplayWidget : public QWidget {
 public:
     static constexpr int border = 2;
@@ -25,7 +27,11 @@ public:
     // Outer rectangle in pixels, border included; the buffers take the inner size at once.
     void setOuterGeometry(const QRect& outer);
     void setBackColor(QRgb color);
+    // The picture is drawn into the background and not kept apart from it.
     void setPicture(const QImage& picture);
+    // A picture read only once the display is first needed, so that one set before then in its
+    // place is never read at all.
+    void setPicture(std::function<QImage()> reader);
     void setPersistent(bool on);
     bool persistent() const { return on_; }
 
@@ -36,37 +42,43 @@ public:
     // paint and flushes what went straight to the screen.
     PlotSurface& surface() { return surface_; }
     void afterPlots();
+    void showPlotted();
+    // Reads a picture still waiting to be read and makes the background.
+    void prepare();
 
-    QImage persistentImage() const;
+    QImage persistentImage();
     QSize innerSize() const { return {w_, h_}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
 
 private:
     void resizeBuffers(QSize outer);
-    void renderBackground();
+    void renderBackground(const QImage& picture);
+    QImage currentPicture() const;
     void resetToBackground();
     void changedAll();
     void useBuffers();
     void requestPaint();
     void flushIfDue();
+    void paintInner(QPainter& painter, const QRect& rect) const;
     void drawBorder(QPainter& painter) const;
     QRect innerRect() const { return {border, border, w_, h_}; }
-    const QRgb* shown() const { return on_ ? image_.data() : screen_.data(); }
 
     int w_ = 0;
     int h_ = 0;
     bool on_ = false;
     QRgb backColor_ = 0xff000000;
-    QImage picture_;
+    // Where the picture lies in the background; its pixels are kept only there.
+    QRect pictureRect_;
+    std::function<QImage()> pictureReader_;
     std::vector<QRgb> background_;
-    std::vector<QRgb> image_;
-    std::vector<QRgb> screen_;
+    std::vector<QRgb> pixels_;
 
     // The shown buffer, and whether the screen shows all of it yet.
     PlotSurface surface_;
