@@ -69,7 +69,7 @@ void DisplayWidget::resizeBuffers(QSize outer)
     w_ = w;
     h_ = h;
     renderBackground(picture);
-    pixels_ = background_;
+    background_.copyTo(pixels_);
     for (int y = 0; y < std::min(h, oldH); ++y)
         std::copy_n(old.begin() + std::ptrdiff_t(y) * oldW, std::min(w, oldW), pixels_.begin() + std::ptrdiff_t(y) * w);
     useBuffers();
@@ -127,27 +127,22 @@ QImage DisplayWidget::currentPicture() const
     const QRect held = pictureRect_ & QRect(0, 0, w_, h_);
     if (held.isEmpty())
         return {};
-    const QImage view(reinterpret_cast<const uchar*>(background_.data()), w_, h_, w_ * int(sizeof(QRgb)),
-                      QImage::Format_RGB32);
-    return view.copy(held);
+    QImage picture(held.size(), QImage::Format_RGB32);
+    for (int y = 0; y < held.height(); ++y)
+        std::copy_n(background_.row(y), held.width(), reinterpret_cast<QRgb*>(picture.scanLine(y)));
+    return picture;
 }
 
 void DisplayWidget::renderBackground(const QImage& picture)
 {
-    background_.assign(std::size_t(w_) * h_, backColor_);
-    const int rows = std::min(h_, picture.height());
-    const int cols = std::min(w_, picture.width());
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        std::copy(line, line + cols, background_.begin() + std::ptrdiff_t(y) * w_);
-    }
-    pictureRect_ = QRect(0, 0, std::max(cols, 0), std::max(rows, 0));
+    background_.assign(w_, h_, backColor_, picture);
+    pictureRect_ = QRect(0, 0, std::clamp(picture.width(), 0, w_), std::clamp(picture.height(), 0, h_));
 }
 
 // A new background colour or picture starts the display afresh, as a clear does.
 void DisplayWidget::resetToBackground()
 {
-    pixels_ = background_;
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
@@ -162,7 +157,7 @@ void DisplayWidget::setPersistent(bool on)
     if (on) {
         // Going on, the image starts from the background; the screen keeps what it shows until
         // the display next repaints, which then shows the image.
-        pixels_ = background_;
+        background_.copyTo(pixels_);
         useBuffers();
         surface_.pending = true;
     }
@@ -171,7 +166,7 @@ void DisplayWidget::setPersistent(bool on)
 void DisplayWidget::clear()
 {
     prepare();
-    pixels_ = background_;
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
@@ -180,7 +175,7 @@ void DisplayWidget::refresh()
 {
     prepare();
     if (!on_) {
-        pixels_ = background_;
+        background_.copyTo(pixels_);
         useBuffers();
         changedAll();
     }
@@ -250,7 +245,7 @@ void DisplayWidget::hideEvent(QHideEvent*)
 {
     if (on_)
         return;
-    pixels_ = background_;
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
@@ -259,10 +254,10 @@ QImage DisplayWidget::persistentImage()
 {
     prepare();
     // While off, nothing plotted is kept: the image is the background.
-    const std::vector<QRgb>& image = on_ ? pixels_ : background_;
     QImage copy(w_, h_, QImage::Format_RGB32);
     for (int y = 0; y < h_; ++y)
-        std::copy_n(image.begin() + std::ptrdiff_t(y) * w_, w_, reinterpret_cast<QRgb*>(copy.scanLine(y)));
+        std::copy_n(on_ ? pixels_.data() + std::ptrdiff_t(y) * w_ : background_.row(y), w_,
+                    reinterpret_cast<QRgb*>(copy.scanLine(y)));
     return copy;
 }
 

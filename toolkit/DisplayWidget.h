@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/DistinctRows.h"
 #include "toolkit/PlotSurface.h"
 
 #include <QElapsedTimer>
@@ -13,8 +14,8 @@ namespace tk {
 
 // The picture box on screen: a sunken border around an inner area of the program's own pixels.
 //
-// It keeps two pixel buffers of the inner size: the background (colour and picture) and the
-// pixels it shows. While the persistent image is on, the shown pixels are that image, and points
+// It keeps the background (colour and picture), held as its distinct rows, and one pixel buffer
+// of the inner size: the pixels it shows. While the persistent image is on, the shown pixels are that image, and points
 // plotted into it reach the screen when the widget next paints: at a refresh, or once the current
 // event has been handled. While it is off they are the screen's own, and the image holds only the
 // background.
@@ -77,7 +78,7 @@ private:
     // Where the picture lies in the background; its pixels are kept only there.
     QRect pictureRect_;
     std::function<QImage()> pictureReader_;
-    std::vector<QRgb> background_;
+    DistinctRows background_;
     std::vector<QRgb> pixels_;
 
     // The shown buffer, and whether the screen shows all of it yet.
