@@ -2,12 +2,15 @@
 
 #include "toolkit/Twips.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -34,6 +37,8 @@ void releaseWideRegisters()
 #else
 void releaseWideRegisters() {}
 #endif
+// Kept displays changed since the current handler began.
+std::vector<DisplayWidget*> waitingForHandlerEnd;
 } // namespace
 
 DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
@@ -41,6 +46,19 @@ DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+DisplayWidget::~DisplayWidget()
+{
+    std::erase(waitingForHandlerEnd, this);
+}
+
+void DisplayWidget::handlerEnded()
+{
+    for (DisplayWidget* d : std::exchange(waitingForHandlerEnd, {})) {
+        d->waitsForHandlerEnd_ = false;
+        d->update(d->innerRect());
+    }
 }
 
 void DisplayWidget::setOuterGeometry(const QRect& outer)
@@ -179,11 +197,40 @@ void DisplayWidget::refresh()
         useBuffers();
         changedAll();
     }
-    // With the image on and every change already painted, the screen shows it as it is.
-    if (surface_.pending)
+    // With the image on and every change already painted, the screen shows it as it is; the
+    // image's points plotted from now on wait for the handler's end, so its refresh is flushed now.
+    if (surface_.pending && on_)
         repaint();
+    else if (surface_.pending)
+        paintIntoBackingStore();
     releaseWideRegisters();
     sinceFlush_.start();
+}
+
+// The repaint of a refresh goes into the window's backing store at once but reaches the screen
+// with the next flush: the points that a drawing plots next, within the same frame, or the end of
+// the handler. A trip to the X server of its own would show nothing the eye could tell apart.
+void DisplayWidget::paintIntoBackingStore()
+{
+    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    if (!store || !store->paintDevice()) {
+        repaint();
+        return;
+    }
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    const QRegion region(innerRect().translated(offset));
+    store->beginPaint(region);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRegion(region);
+        painter.translate(offset);
+        paintInner(painter, innerRect());
+    }
+    store->endPaint();
+    // Qt's own paint of the display, at the next flush, brings it to the screen.
+    surface_.pending = true;
+    surface_.countdown = 0;
+    update(innerRect());
 }
 
 void DisplayWidget::afterPlots()
@@ -213,9 +260,15 @@ void DisplayWidget::requestPaint()
 {
     paintRequested_ = true;
     if (on_) {
-        // Kept points show once the current event has been handled. An update asked for now would
-        // be painted half-way through a drawing, by the next flush of the other display.
-        QMetaObject::invokeMethod(this, [this] { update(innerRect()); }, Qt::QueuedConnection);
+        // Kept points show once the current handler has returned. An update asked for now would
+        // be painted half-way through a drawing, by the next flush of the other display. Outside
+        // a handler, the event loop's next turn stands for its end.
+        if (!std::exchange(waitsForHandlerEnd_, true)) {
+            if (waitingForHandlerEnd.empty())
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &DisplayWidget::handlerEnded,
+                                          Qt::QueuedConnection);
+            waitingForHandlerEnd.push_back(this);
+        }
     } else {
         // The whole inner area: more points may follow this one before the paint.
         update(innerRect());

@@ -48,6 +48,11 @@ public:
     void prepare();
 
     QImage persistentImage();
+
+    // At the end of each event handler: the displays whose kept images changed during it ask for
+    // their paint now, so that Qt paints and flushes them in the same pass as everything else the
+    // handler changed.
+    static void handlerEnded();
     QSize innerSize() const { return {w_, h_}; }
 
 protected:
@@ -57,6 +62,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
+    ~DisplayWidget() override;
 
 private:
     void resizeBuffers(QSize outer);
@@ -66,6 +72,7 @@ private:
     void changedAll();
     void useBuffers();
     void requestPaint();
+    void paintIntoBackingStore();
     void flushIfDue();
     void paintInner(QPainter& painter, const QRect& rect) const;
     void drawBorder(QPainter& painter) const;
@@ -84,6 +91,7 @@ private:
     // The shown buffer, and whether the screen shows all of it yet.
     PlotSurface surface_;
     bool paintRequested_ = false;
+    bool waitsForHandlerEnd_ = false;
 
     // Points that go straight to the screen during a long handler are flushed at about the
     // screen's frame rate; the clock is looked at only every few dozen points.
