@@ -61,6 +61,9 @@ public:
     DisplayWidget* widget() const { return widget_; }
 
 private:
+    friend class DisplayPen;
+    std::ptrdiff_t countdownAfterPlots(std::ptrdiff_t countdown);
+    std::ptrdiff_t countdownAfterShowing(std::ptrdiff_t countdown);
     void place();
     void afterPlots();
     void prepare();
