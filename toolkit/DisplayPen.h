@@ -22,7 +22,6 @@ public:
             display.prepare();
         pixels_ = s.pixels;
         width_ = s.width;
-        height_ = s.height;
         widthTwips_ = s.widthTwips;
         heightTwips_ = s.heightTwips;
         countdown_ = s.countdown;
@@ -35,8 +34,9 @@ public:
     {
         if (!(xTwips >= 0.0f && xTwips < widthTwips_ && yTwips >= 0.0f && yTwips < heightTwips_))
             return;
-        const std::ptrdiff_t x = std::min(std::ptrdiff_t(xTwips / float(twipsPerPixel)), width_ - 1);
-        const std::ptrdiff_t y = std::min(std::ptrdiff_t(yTwips / float(twipsPerPixel)), height_ - 1);
+        // Inside, the quotient stays below the size in pixels (see PlotSurface::store).
+        const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
+        const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
         pixels_[y * width_ + x] = toArgb(color);
         // Only values cross into the display's own code, so that nothing here has to live in memory.
         if (--countdown_ <= 0)
@@ -49,7 +49,6 @@ private:
     Display& display_;
     std::uint32_t* pixels_;
     std::ptrdiff_t width_;
-    std::ptrdiff_t height_;
     float widthTwips_;
     float heightTwips_;
     std::ptrdiff_t countdown_;

@@ -36,8 +36,10 @@ struct PlotSurface {
     {
         if (!(xTwips >= 0.0f && xTwips < widthTwips && yTwips >= 0.0f && yTwips < heightTwips))
             return false;
-        const std::ptrdiff_t x = std::min(std::ptrdiff_t(xTwips / float(twipsPerPixel)), width - 1);
-        const std::ptrdiff_t y = std::min(std::ptrdiff_t(yTwips / float(twipsPerPixel)), height - 1);
+        // A float below 15 n, n whole, divided by 15 never rounds up to n: the largest such float
+        // lies at least ulp(15 n) / 15 below, more than half of ulp(n). So no clamp is needed.
+        const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
+        const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
         pixels[y * width + x] = argb;
         return true;
     }
