@@ -218,7 +218,7 @@ void DisplayWidget::paintIntoBackingStore()
         return;
     }
     const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QRegion region(innerRect().translated(offset));
+    const QRegion region = (visibleRegion() & innerRect()).translated(offset);
     store->beginPaint(region);
     {
         QPainter painter(store->paintDevice());
