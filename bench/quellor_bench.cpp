@@ -7,6 +7,7 @@
 
 #include "plot/CurvePlotter.h"
 #include "plot/CurveSample.h"
+#include "plot/DelayPass.h"
 #include "plot/SignalParameters.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
@@ -88,6 +89,48 @@ void BM_BareLimit(benchmark::State& state)
     }
 }
 
+// The floor: the same sines and stores, all the sines worked out before any store, so that no
+// store waits for a sine and no sine for a store. No drawing that makes every sine and every store
+// can take less.
+void BM_Floor(benchmark::State& state)
+{
+    const SignalParameters p = startParameters();
+    std::vector<std::uint32_t> strip(std::size_t(stripInnerWidth) * stripInnerHeight + 1, 0xff000000);
+    std::vector<std::uint32_t> square(std::size_t(squareInner) * squareInner + 1, 0xff000000);
+    constexpr int steps = CurvePlotter::lastTimeStep + 1;
+    std::vector<double> xs(steps);
+    std::vector<float> ys(steps);
+    for (auto _ : state) {
+        for (std::int16_t step = 0; step < steps; ++step) {
+            xs[step] = deflection(p.XAmplitude, p.XMultiple, p.XPhase, step);
+            ys[step] = float(deflection(p.YAmplitude, p.YMultiple, p.YPhase, step));
+        }
+        benchmark::ClobberMemory();
+        for (std::int16_t step = 0; step < steps; ++step) {
+            const double x = xs[step];
+            const float y = ys[step];
+            const double stripZero = stripOuterHeight / 2.0f;
+            strip[pixelIndex(float(step), float(stripZero - x / 3), stripInnerWidth, stripInnerHeight)] = 0xffff0000;
+            strip[pixelIndex(float(step), float(stripZero - double(y) / 3), stripInnerWidth, stripInnerHeight)] =
+                0xff0000ff;
+            square[pixelIndex(float(x + double(squareOuter / 2.0f)), float(double(squareOuter / 2.0f) - double(y)),
+                              squareInner, squareInner)] = 0xff00ff00;
+        }
+        benchmark::DoNotOptimize(strip.data());
+        benchmark::DoNotOptimize(square.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// One pass of the slow-drawing wait, as the drawing makes them: one after the other.
+void BM_DelayPass(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int i = 0; i < CurvePlotter::delayPasses; ++i)
+            delayPass();
+    state.SetItemsProcessed(state.iterations() * CurvePlotter::delayPasses);
+}
+
 void clickButton(const char* name)
 {
     window->form().button(name).widget()->click();
@@ -159,8 +202,10 @@ void repeated(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMicrosecond)->Repetitions(repetitions)->MinTime(secondsPerRepetition)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_BareLimit)->Apply(repeated);
+BENCHMARK(BM_Floor)->Apply(repeated);
 BENCHMARK(BM_DrawCurves_KeepCurves)->Apply(repeated);
 BENCHMARK(BM_DrawCurves_ImmediateRefresh)->Apply(repeated);
+BENCHMARK(BM_DelayPass)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlowDrawing)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 // Shows the table as usual and keeps each benchmark's real time per iteration, in seconds: the
@@ -263,12 +308,33 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    if (const auto bare = reporter.seconds("BM_BareLimit")) {
-        for (const char* mode : {"BM_DrawCurves_KeepCurves", "BM_DrawCurves_ImmediateRefresh"})
-            if (const auto drawing = reporter.seconds(mode))
-                std::printf("%s / BM_BareLimit = %.2f (goal: at most 1.5)\n", mode, *drawing / *bare);
+    struct Goal {
+        const char* benchmark;
+        const char* mode;
+        double ofBareLimit;
+    };
+    constexpr Goal goals[] = {{"BM_DrawCurves_KeepCurves", "keep curves", 1.0},
+                              {"BM_DrawCurves_ImmediateRefresh", "immediate refresh", 1.15}};
+    const auto bare = reporter.seconds("BM_BareLimit");
+    const auto floor = reporter.seconds("BM_Floor");
+    if (bare && floor)
+        std::printf("floor / bare limit = %.2f\n", *floor / *bare);
+    for (const Goal& g : goals) {
+        const auto drawing = reporter.seconds(g.benchmark);
+        if (!drawing)
+            continue;
+        if (bare)
+            std::printf("DrawCurves %s / bare limit = %.2f (goal: at most %.2f)\n", g.mode, *drawing / *bare,
+                        g.ofBareLimit);
+        if (bare && floor)
+            std::printf("DrawCurves %s / floor = %.2f (goal: at most %.2f, the same goal over the floor)\n", g.mode,
+                        *drawing / *floor, g.ofBareLimit * *bare / *floor);
     }
+    if (const auto passes = reporter.seconds("BM_DelayPass"))
+        std::printf("one pass of the slow-drawing wait: %.1f ns; %d x %d passes: %.2f s\n",
+                    *passes / CurvePlotter::delayPasses * 1e9, CurvePlotter::lastTimeStep + 1,
+                    CurvePlotter::delayPasses, *passes * (CurvePlotter::lastTimeStep + 1));
     if (const auto slow = reporter.seconds("BM_SlowDrawing"))
-        std::printf("slow drawing: %.2f s\n", *slow);
+        std::printf("slow drawing: %.2f s (goal: 4 to 6 s)\n", *slow);
     return 0;
 }

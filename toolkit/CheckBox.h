@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class QCheckBox;
 
@@ -14,12 +15,16 @@ public:
 
     explicit CheckBox(QCheckBox* widget);
 
-    std::int16_t value() const;
+    // Held here and kept up to date by the widget, so that a drawing can read it at every step
+    // without a call into Qt.
+    std::int16_t value() const { return *value_; }
 
     QCheckBox* widget() const { return widget_; }
 
 private:
     QCheckBox* widget_;
+    // Shared with the widget's connection, which may outlive this object.
+    std::shared_ptr<std::int16_t> value_;
 };
 
 } // namespace tk

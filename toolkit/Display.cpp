@@ -32,6 +32,22 @@ void Display::setDrawMode(int mode)
 }
 
 void Display::afterPlots() { widget_->afterPlots(); }
+void Display::prepare() { widget_->prepare(); }
+
+std::ptrdiff_t Display::countdownAfterPlots(std::ptrdiff_t countdown)
+{
+    surface_->countdown = countdown;
+    widget_->afterPlots();
+    return surface_->countdown;
+}
+
+std::ptrdiff_t Display::countdownAfterShowing(std::ptrdiff_t countdown)
+{
+    surface_->countdown = countdown;
+    widget_->showPlotted();
+    return surface_->countdown;
+}
+void Display::showPlotted() { widget_->showPlotted(); }
 
 Picture Display::image() const { return Picture(widget_->persistentImage()); }
 

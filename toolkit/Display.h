@@ -42,17 +42,31 @@ public:
     // Inline: a drawing plots tens of thousands of points in a row.
     void plot(float x, float y, Color color)
     {
-        if (surface_->store(x, y, toArgb(color)) && --surface_->countdown <= 0)
-            afterPlots();
+        if (surface_->store(x, y, toArgb(color))) {
+            if (--surface_->countdown <= 0)
+                afterPlots();
+        } else if (surface_->unprepared) {
+            prepare();
+            plot(x, y, color);
+        }
     }
+
+    // Points that went straight to the screen and are not on it yet get there now if a frame has
+    // passed since the screen was last brought up to date. For a caller about to be busy a while
+    // without plotting: the clock is otherwise looked at only every few dozen points inside.
+    void showPlotted();
 
     Picture image() const;
 
     DisplayWidget* widget() const { return widget_; }
 
 private:
+    friend class DisplayPen;
+    std::ptrdiff_t countdownAfterPlots(std::ptrdiff_t countdown);
+    std::ptrdiff_t countdownAfterShowing(std::ptrdiff_t countdown);
     void place();
     void afterPlots();
+    void prepare();
 
     DisplayWidget* widget_;
     PlotSurface* surface_;

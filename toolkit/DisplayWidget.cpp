@@ -2,12 +2,15 @@
 
 #include "toolkit/Twips.h"
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -17,7 +20,7 @@ namespace tk {
 namespace {
 constexpr int plotsPerClockCheck = 64;
 constexpr qint64 flushIntervalMs = 16;
-constexpr int never = std::numeric_limits<int>::max();
+constexpr std::ptrdiff_t never = std::numeric_limits<std::ptrdiff_t>::max();
 
 // Qt's painting may return with the upper halves of the wide vector registers in use; on some
 // x86-64 cores every scalar SSE instruction after that (the plotting here, and the caller's
@@ -34,6 +37,8 @@ void releaseWideRegisters()
 #else
 void releaseWideRegisters() {}
 #endif
+// Kept displays changed since the current handler began.
+std::vector<DisplayWidget*> waitingForHandlerEnd;
 } // namespace
 
 DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
@@ -41,6 +46,19 @@ DisplayWidget::DisplayWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+DisplayWidget::~DisplayWidget()
+{
+    std::erase(waitingForHandlerEnd, this);
+}
+
+void DisplayWidget::handlerEnded()
+{
+    for (DisplayWidget* d : std::exchange(waitingForHandlerEnd, {})) {
+        d->waitsForHandlerEnd_ = false;
+        d->update(d->innerRect());
+    }
 }
 
 void DisplayWidget::setOuterGeometry(const QRect& outer)
@@ -62,64 +80,87 @@ void DisplayWidget::resizeBuffers(QSize outer)
     if (w == w_ && h == h_)
         return;
 
-    // A new size keeps what the buffers held where old and new areas overlap.
+    // A new size keeps what the buffers held where old and new areas overlap, the picture too.
+    const QImage picture = currentPicture();
+    const std::vector<QRgb> old = std::move(pixels_);
     const int oldW = w_, oldH = h_;
     w_ = w;
     h_ = h;
-    renderBackground();
-    auto resized = [&](const std::vector<QRgb>& old) {
-        std::vector<QRgb> fresh = background_;
-        for (int y = 0; y < std::min(h, oldH); ++y)
-            std::copy_n(old.begin() + std::ptrdiff_t(y) * oldW, std::min(w, oldW),
-                        fresh.begin() + std::ptrdiff_t(y) * w);
-        return fresh;
-    };
-    image_ = resized(image_);
-    screen_ = resized(screen_);
+    renderBackground(picture);
+    background_.copyTo(pixels_);
+    for (int y = 0; y < std::min(h, oldH); ++y)
+        std::copy_n(old.begin() + std::ptrdiff_t(y) * oldW, std::min(w, oldW), pixels_.begin() + std::ptrdiff_t(y) * w);
     useBuffers();
     changedAll();
 }
 
-// Points go into the image while it is on, into the screen buffer while it is off.
+// Points go into the image while it is on, into the screen's pixels while it is off.
 void DisplayWidget::useBuffers()
 {
-    surface_.pixels = on_ ? image_.data() : screen_.data();
+    surface_.pixels = pixels_.data();
     surface_.width = w_;
     surface_.height = h_;
-    surface_.widthTwips = float(w_ * twipsPerPixel);
-    surface_.heightTwips = float(h_ * twipsPerPixel);
+    surface_.unprepared = bool(pictureReader_);
+    // Until the picture has been read, every point takes the way of a clipped one, which prepares.
+    surface_.widthTwips = surface_.unprepared ? -1.0f : float(w_ * twipsPerPixel);
+    surface_.heightTwips = surface_.unprepared ? -1.0f : float(h_ * twipsPerPixel);
     surface_.countdown = 0;
 }
 
 void DisplayWidget::setBackColor(QRgb color)
 {
     backColor_ = color | 0xff000000;
+    renderBackground(currentPicture());
     resetToBackground();
 }
 
 void DisplayWidget::setPicture(const QImage& picture)
 {
-    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    pictureReader_ = nullptr;
+    renderBackground(picture.convertToFormat(QImage::Format_RGB32));
     resetToBackground();
 }
 
-void DisplayWidget::renderBackground()
+void DisplayWidget::setPicture(std::function<QImage()> reader)
 {
-    background_.assign(std::size_t(w_) * h_, backColor_);
-    const int rows = std::min(h_, picture_.height());
-    const int cols = std::min(w_, picture_.width());
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture_.constScanLine(y));
-        std::copy(line, line + cols, background_.begin() + std::ptrdiff_t(y) * w_);
+    pictureReader_ = std::move(reader);
+    pictureRect_ = {};
+    renderBackground({});
+    resetToBackground();
+}
+
+void DisplayWidget::prepare()
+{
+    if (!pictureReader_) {
+        surface_.unprepared = false;
+        return;
     }
+    const std::function<QImage()> reader = std::exchange(pictureReader_, nullptr);
+    setPicture(reader());
+}
+
+// The background's picture as it lies there: all of it that the inner area holds.
+QImage DisplayWidget::currentPicture() const
+{
+    const QRect held = pictureRect_ & QRect(0, 0, w_, h_);
+    if (held.isEmpty())
+        return {};
+    QImage picture(held.size(), QImage::Format_RGB32);
+    for (int y = 0; y < held.height(); ++y)
+        std::copy_n(background_.row(y), held.width(), reinterpret_cast<QRgb*>(picture.scanLine(y)));
+    return picture;
+}
+
+void DisplayWidget::renderBackground(const QImage& picture)
+{
+    background_.assign(w_, h_, backColor_, picture);
+    pictureRect_ = QRect(0, 0, std::clamp(picture.width(), 0, w_), std::clamp(picture.height(), 0, h_));
 }
 
 // A new background colour or picture starts the display afresh, as a clear does.
 void DisplayWidget::resetToBackground()
 {
-    renderBackground();
-    image_ = background_;
-    screen_ = background_;
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
@@ -129,44 +170,83 @@ void DisplayWidget::setPersistent(bool on)
     if (on == on_)
         return;
     on_ = on;
-    // Going off, the screen keeps showing what it showed: the image as it stands.
-    if (!on)
-        screen_ = image_;
-    useBuffers();
-    // Going on, the screen keeps what it shows until the display next repaints, which then shows
-    // the image.
-    if (on)
+    // Going off, the screen keeps showing what it showed: the image as it stands, which from now
+    // on is the screen's and no longer kept.
+    if (on) {
+        // Going on, the image starts from the background; the screen keeps what it shows until
+        // the display next repaints, which then shows the image.
+        background_.copyTo(pixels_);
+        useBuffers();
         surface_.pending = true;
+    }
 }
 
 void DisplayWidget::clear()
 {
-    (on_ ? image_ : screen_) = background_;
+    prepare();
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
 
 void DisplayWidget::refresh()
 {
+    prepare();
     if (!on_) {
-        screen_ = background_;
+        background_.copyTo(pixels_);
         useBuffers();
         changedAll();
     }
-    // With the image on and every change already painted, the screen shows it as it is.
-    if (surface_.pending)
+    // With the image on and every change already painted, the screen shows it as it is; the
+    // image's points plotted from now on wait for the handler's end, so its refresh is flushed now.
+    if (surface_.pending && on_)
         repaint();
+    else if (surface_.pending)
+        paintIntoBackingStore();
     releaseWideRegisters();
     sinceFlush_.start();
+}
+
+// The repaint of a refresh goes into the window's backing store at once but reaches the screen
+// with the next flush: the points that a drawing plots next, within the same frame, or the end of
+// the handler. A trip to the X server of its own would show nothing the eye could tell apart.
+void DisplayWidget::paintIntoBackingStore()
+{
+    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    if (!store || !store->paintDevice()) {
+        repaint();
+        return;
+    }
+    const QPoint offset = mapTo(window(), QPoint(0, 0));
+    const QRegion region = (visibleRegion() & innerRect()).translated(offset);
+    store->beginPaint(region);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setClipRegion(region);
+        painter.translate(offset);
+        paintInner(painter, innerRect());
+    }
+    store->endPaint();
+    // Qt's own paint of the display, at the next flush, brings it to the screen.
+    surface_.pending = true;
+    surface_.countdown = 0;
+    update(innerRect());
 }
 
 void DisplayWidget::afterPlots()
 {
     // Set first: a paint on the way resets it, so that the next point asks for a paint again.
     surface_.countdown = on_ ? never : plotsPerClockCheck;
+    surface_.pending = true;
     if (!paintRequested_)
         requestPaint();
     if (!on_)
+        flushIfDue();
+}
+
+void DisplayWidget::showPlotted()
+{
+    if (!on_ && surface_.pending)
         flushIfDue();
 }
 
@@ -180,9 +260,15 @@ void DisplayWidget::requestPaint()
 {
     paintRequested_ = true;
     if (on_) {
-        // Kept points show once the current event has been handled. An update asked for now would
-        // be painted half-way through a drawing, by the next flush of the other display.
-        QMetaObject::invokeMethod(this, [this] { update(innerRect()); }, Qt::QueuedConnection);
+        // Kept points show once the current handler has returned. An update asked for now would
+        // be painted half-way through a drawing, by the next flush of the other display. Outside
+        // a handler, the event loop's next turn stands for its end.
+        if (!std::exchange(waitsForHandlerEnd_, true)) {
+            if (waitingForHandlerEnd.empty())
+                QMetaObject::invokeMethod(QCoreApplication::instance(), &DisplayWidget::handlerEnded,
+                                          Qt::QueuedConnection);
+            waitingForHandlerEnd.push_back(this);
+        }
     } else {
         // The whole inner area: more points may follow this one before the paint.
         update(innerRect());
@@ -190,7 +276,7 @@ void DisplayWidget::requestPaint()
     releaseWideRegisters();
 }
 
-// Called once every plotsPerClockCheck points plotted straight to the screen.
+// Called every few dozen points plotted straight to the screen, and before a wait.
 void DisplayWidget::flushIfDue()
 {
     if (sinceFlush_.isValid() && sinceFlush_.elapsed() < flushIntervalMs)
@@ -201,37 +287,41 @@ void DisplayWidget::flushIfDue()
     releaseWideRegisters();
 }
 
+void DisplayWidget::showEvent(QShowEvent*)
+{
+    prepare();
+}
+
 // What was drawn straight to the screen is not kept: once the display is out of sight, it comes
 // back showing the background only.
 void DisplayWidget::hideEvent(QHideEvent*)
 {
     if (on_)
         return;
-    screen_ = background_;
+    background_.copyTo(pixels_);
     useBuffers();
     changedAll();
 }
 
-QImage DisplayWidget::persistentImage() const
+QImage DisplayWidget::persistentImage()
 {
+    prepare();
+    // While off, nothing plotted is kept: the image is the background.
     QImage copy(w_, h_, QImage::Format_RGB32);
     for (int y = 0; y < h_; ++y)
-        std::copy_n(image_.begin() + std::ptrdiff_t(y) * w_, w_, reinterpret_cast<QRgb*>(copy.scanLine(y)));
+        std::copy_n(on_ ? pixels_.data() + std::ptrdiff_t(y) * w_ : background_.row(y), w_,
+                    reinterpret_cast<QRgb*>(copy.scanLine(y)));
     return copy;
 }
 
 void DisplayWidget::paintEvent(QPaintEvent* event)
 {
+    prepare();
     QPainter painter(this);
     const QRect inner = innerRect();
     if (!inner.contains(event->rect()))
         drawBorder(painter);
-    if (w_ > 0 && h_ > 0) {
-        const QImage view(reinterpret_cast<const uchar*>(shown()), w_, h_, w_ * int(sizeof(QRgb)),
-                          QImage::Format_RGB32);
-        const QRect target = event->rect() & inner;
-        painter.drawImage(target, view, target.translated(-border, -border));
-    }
+    paintInner(painter, event->rect() & inner);
 
     paintRequested_ = false;
     surface_.countdown = 0;
@@ -244,6 +334,15 @@ void DisplayWidget::paintEvent(QPaintEvent* event)
 void DisplayWidget::updateBorder()
 {
     update(QRegion(rect()) - innerRect());
+}
+
+void DisplayWidget::paintInner(QPainter& painter, const QRect& rect) const
+{
+    if (w_ <= 0 || h_ <= 0 || rect.isEmpty())
+        return;
+    const QImage view(reinterpret_cast<const uchar*>(pixels_.data()), w_, h_, w_ * int(sizeof(QRgb)),
+                      QImage::Format_RGB32);
+    painter.drawImage(rect, view, rect.translated(-border, -border));
 }
 
 // The sunken border as the Windows client edge draws it: an outer line dark above and left and

@@ -1,5 +1,6 @@
 #include "toolkit/EventDispatch.h"
 
+#include "toolkit/DisplayWidget.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/ProgramEnd.h"
 #include "toolkit/RuntimeError.h"
@@ -22,6 +23,7 @@ bool dispatchEvent(const std::function<void()>& handler)
 {
     try {
         handler();
+        DisplayWidget::handlerEnded();
         return true;
     } catch (const RuntimeError& error) {
         fail(std::string("运行时错误：") + error.what());

@@ -16,6 +16,7 @@
 #include "toolkit/ScrollBarWidget.h"
 #include "toolkit/Twips.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 
@@ -58,13 +59,14 @@ void setColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
     w->setPalette(palette);
 }
 
-QImage builtInPicture(std::string_view name)
+// Read when the display first needs it: the program puts another picture in place of the square
+// display's before the window is shown.
+std::function<QImage()> builtInPicture(std::string_view name)
 {
     const QString path = QStringLiteral(":/pictures/") + text(name);
-    QImage picture(path);
-    if (picture.isNull())
+    if (!QFile::exists(path))
         throw RuntimeError("The built-in picture " + path.toStdString() + " is missing");
-    return picture;
+    return [path] { return QImage(path); };
 }
 
 template <typename T>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include "toolkit/Twips.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace tk {
@@ -10,18 +11,24 @@ namespace tk {
 // What plotting a point needs of a display, kept where the caller's loop can reach it without a
 // call: the buffer that points go into, its size, and the part of it not yet on the screen.
 // The display's widget owns it and steps in only when the countdown runs out.
+//
+// The sizes and the countdown are of a type that a pixel store cannot alias, so a loop of plots
+// keeps them in registers instead of reading them again after every store.
 struct PlotSurface {
     std::uint32_t* pixels = nullptr;   // 0xffRRGGBB, rows of `width`
-    int width = 0;
-    int height = 0;
+    std::ptrdiff_t width = 0;
+    std::ptrdiff_t height = 0;
     float widthTwips = 0;
     float heightTwips = 0;
 
-    bool pending = false;               // the screen does not show all of the buffer yet
+    // The screen does not show all of the buffer yet. A paint sets the countdown to zero as it
+    // clears this, so the first point stored after a paint reaches the widget, which sets it again.
+    bool pending = false;
+    bool unprepared = false;            // the buffer waits for its background: every point clips
 
-    // Plots left before the widget must look: at once when no paint has been asked for yet, and
-    // every few dozen points while they go straight to the screen.
-    int countdown = 0;
+    // Stored points left before the widget must look: at once when no paint has been asked for
+    // yet, and every few dozen points while they go straight to the screen.
+    std::ptrdiff_t countdown = 0;
 
     // Returns false when the point lies outside and is clipped. The comparisons are written so
     // that NaN is clipped as well.
@@ -29,12 +36,11 @@ struct PlotSurface {
     {
         if (!(xTwips >= 0.0f && xTwips < widthTwips && yTwips >= 0.0f && yTwips < heightTwips))
             return false;
-        // Read before the store, which the compiler must assume could change any int member.
-        const int w = width;
-        const int x = std::min(int(xTwips / float(twipsPerPixel)), w - 1);
-        const int y = std::min(int(yTwips / float(twipsPerPixel)), height - 1);
-        pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = argb;
-        pending = true;
+        // A float below 15 n, n whole, divided by 15 never rounds up to n: the largest such float
+        // lies at least ulp(15 n) / 15 below, more than half of ulp(n). So no clamp is needed.
+        const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
+        const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
+        pixels[y * width + x] = argb;
         return true;
     }
 };

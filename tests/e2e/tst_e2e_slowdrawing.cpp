@@ -45,6 +45,10 @@ private slots:
 
         x.click(centre(startCloseButton));
         QList<int> figure, trace; // counts of green and red pixels, shot by shot, while "打开" stands
+        // The strip's last columns (steps 5850 to 5939); every later strip point is clipped, and
+        // the drawing still runs for about a second after them.
+        const QRect lastColumns(stripInner.right() - 5, stripInner.top(), 6, stripInner.height());
+        QImage lastColumnsDuring;
         const QDeadlineTimer deadline(60000);
         bool ended = false;
         while (!deadline.hasExpired()) {
@@ -56,6 +60,7 @@ private slots:
             }
             figure << count(shot, squareInner, green);
             trace << count(shot, stripInner, red);
+            lastColumnsDuring = part(shot, lastColumns);
         }
         QVERIFY2(ended, "the slow drawing did not end within 60 s");
         QVERIFY2(figureDrawn(shot) || x.waitForShot(figureDrawn, ProgramUnderX::defaultTimeoutMs, &shot),
@@ -76,6 +81,11 @@ private slots:
             return l.join(' ');
         };
         QVERIFY2(grew(trace), qPrintable("red pixels on the strip, shot by shot: " + list(trace)));
+        // The last shot taken while the drawing ran shows those columns as they end up.
+        QVERIFY2(lastColumnsDuring == part(shot, lastColumns),
+                 qPrintable(QStringLiteral("red pixels in the strip's last columns: %1 during the drawing, %2 after it")
+                                .arg(count(lastColumnsDuring, lastColumnsDuring.rect(), red))
+                                .arg(count(shot, lastColumns, red))));
         if (immediate)
             QVERIFY2(grew(figure), qPrintable("green pixels on the square, shot by shot: " + list(figure)));
         else

@@ -365,6 +365,43 @@ private slots:
         QTRY_COMPARE(innerScreen(d.widget()), expected);
     }
 
+    void pictureReadWhenFirstNeeded_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("another picture in its place first: never read") << "replace" << 0;
+        QTest::newRow("painted: read once") << "event" << 1;
+        QTest::newRow("plotted on before its paint: read first, the point over it") << "plot" << 1;
+    }
+
+    void pictureReadWhenFirstNeeded()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, reads);
+
+        tk::Display& d = kept();
+        d.setPersistentImage(true);
+        int read = 0;
+        d.widget()->setPicture([&read] {
+            ++read;
+            return pattern(QSize(50, 40));
+        });
+        QCOMPARE(read, 0);
+        const QImage replacement = pattern(QSize(30, 20)).mirrored();
+        QImage expected = background({396, 396}, pattern(QSize(50, 40)));
+        if (then == "replace") {
+            d.setPicture(tk::Picture(replacement));
+            expected = background({396, 396}, replacement);
+        } else if (then == "plot") {
+            plotAt(d, QPoint(10, 10), tk::rgb(0, 255, 0));
+            expected.setPixel(10, 10, 0xff00ff00);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(d.image().image(), expected);
+        QTRY_COMPARE(innerScreen(d.widget()), expected);
+        QCOMPARE(read, reads);
+    }
+
     void drawMode_data()
     {
         QTest::addColumn<int>("mode");

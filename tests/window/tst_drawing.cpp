@@ -10,9 +10,11 @@
 #include "window/Pelorn.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -36,6 +38,7 @@ private slots:
     void keepCurvesKeepsBothFiguresStripOnlyTheLast();
     void onlyATickedBoxWaits_data();
     void onlyATickedBoxWaits();
+    void stripShowsItsLastColumnsBeforeTheEnd();
 };
 
 void tst_Drawing::circleAtTheStartValues()
@@ -150,6 +153,46 @@ void tst_Drawing::onlyATickedBoxWaits()
     QImage expected = w.background();
     fixture::drawModel(fixture::startValues(), &expected, nullptr);
     COMPARE_IMAGES(fixture::keptImage(w.square()), expected);
+}
+
+// From step 5940 on every strip point is clipped; the columns plotted before that must still reach
+// the screen while the slow drawing goes on, not only when it ends.
+void tst_Drawing::stripShowsItsLastColumnsBeforeTheEnd()
+{
+    OPEN_WINDOW(w);
+    w.form().checkBox("Check1").widget()->setCheckState(Qt::Checked);
+    constexpr std::int16_t lookedAt = 6000;
+    const QRect lastColumns(390, 0, 6, fixture::stripInnerHeight);
+    QImage expected = fixture::stripBackground();
+    fixture::drawModel(fixture::startValues(), nullptr, &expected);
+    expected = expected.copy(lastColumns);
+
+    QImage shown;
+    std::function<void()> look = [&] {
+        if (w.pelorn.plotter().TimeStep <= lookedAt) {
+            atNextDelayPass(look);
+            return;
+        }
+        shown = fixture::innerScreen(w.strip()).copy(lastColumns);
+    };
+    std::function<void()> waitAFrame = [&] {
+        if (w.pelorn.plotter().TimeStep < lookedAt) {
+            atNextDelayPass(waitAFrame);
+            return;
+        }
+        // The screen is brought up to date at most once a frame; let a couple of frames go by
+        // within this step's wait, as a real one takes its time.
+        QElapsedTimer frame;
+        frame.start();
+        while (!frame.hasExpired(40)) {
+        }
+        atNextDelayPass(look);
+    };
+    atNextDelayPass(waitAFrame);
+    w.mouseClick("Command2");
+
+    QVERIFY(!shown.isNull());
+    COMPARE_IMAGES(shown, expected);
 }
 
 QUELLOR_TEST_MAIN(tst_Drawing)
