@@ -76,6 +76,9 @@ void CurvePlotter::DrawCurves(const SignalParameters& parameters)
                     delayPass();
             }
         }
+        // A few dozen steps take microseconds, far less than a frame.
+        strip.settle();
+        square.settle();
     }
     TimeStep = lastTimeStep + 1;
 }

@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace tk {
 
 // Plots on one display as Display::plot does, for a loop of many points: it holds the display's
-// buffer, size and countdown itself, so that they stay in registers from one point to the next.
-// Made after any refresh or clear that comes first, and used until the loop ends.
+// buffer and size itself, so that they stay in registers from one point to the next, and only
+// notes that it stored. The display hears of the stores at settle(), which the loop calls every
+// few dozen steps and before it waits, and when the pen goes. Made after any refresh or clear
+// that comes first, and used until the loop ends.
 class DisplayPen {
 public:
     explicit DisplayPen(Display& display) : display_(display)
@@ -26,7 +29,11 @@ public:
         heightTwips_ = s.heightTwips;
         countdown_ = s.countdown;
     }
-    ~DisplayPen() { display_.surface_->countdown = countdown_; }
+    ~DisplayPen()
+    {
+        settle();
+        display_.surface_->countdown = countdown_;
+    }
     DisplayPen(const DisplayPen&) = delete;
     DisplayPen& operator=(const DisplayPen&) = delete;
 
@@ -38,12 +45,25 @@ public:
         const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
         const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
         pixels_[y * width_ + x] = toArgb(color);
-        // Only values cross into the display's own code, so that nothing here has to live in memory.
-        if (--countdown_ <= 0)
+        stored_ = true;
+    }
+
+    // The display learns of the points stored since the last settle: it asks for its paint, and
+    // flushes what went straight to the screen once a frame has passed. A settle that follows
+    // stores counts as one stored point in the display's countdown. Apart from the plotting, so
+    // that no call of the plotting loop pushes its values out of the registers, and so that the
+    // plotting keeps no count.
+    void settle()
+    {
+        if (std::exchange(stored_, false) && --countdown_ <= 0)
             countdown_ = display_.countdownAfterPlots(countdown_);
     }
 
-    void showPlotted() { countdown_ = display_.countdownAfterShowing(countdown_); }
+    void showPlotted()
+    {
+        settle();
+        countdown_ = display_.countdownAfterShowing(countdown_);
+    }
 
 private:
     Display& display_;
@@ -52,6 +72,7 @@ private:
     float widthTwips_;
     float heightTwips_;
     std::ptrdiff_t countdown_;
+    bool stored_ = false;
 };
 
 } // namespace tk
