@@ -55,19 +55,24 @@ void CurvePlotter::DrawCurves(const SignalParameters& parameters)
     for (int first = 0; first <= lastTimeStep; first += stepsAhead) {
         const int count = std::min(stepsAhead, lastTimeStep + 1 - first);
         deflectionsAhead(x, y, first, count, ahead);
-        for (int i = 0; i < count; ++i) {
-            TimeStep = std::int16_t(first + i);
-            XValue = ahead.x[i];
-            YValue = ahead.y[i];
-            const CurveSample s =
-                curvePoints(TimeStep, XValue, YValue, strip_.height(), square_.width(), square_.height());
-            strip.plot(s.red.x, s.red.y, xColor);
-            // Where the traces cross, blue covers red.
-            strip.plot(s.blue.x, s.blue.y, yColor);
-            square.plot(s.green.x, s.green.y, figureColor);
-
-            // Only a ticked box slows the drawing, not a greyed one.
-            if (slow_.value() == tk::CheckBox::ticked) {
+        for (int i = 0; i < count;) {
+            // The steps up to the next wait make no call, so that their values can stay in the
+            // registers that a call would take.
+            bool wait = false;
+            for (; i < count && !wait; ++i) {
+                TimeStep = std::int16_t(first + i);
+                XValue = ahead.x[i];
+                YValue = ahead.y[i];
+                const CurveSample s =
+                    curvePoints(TimeStep, XValue, YValue, strip_.height(), square_.width(), square_.height());
+                strip.plot(s.red.x, s.red.y, xColor);
+                // Where the traces cross, blue covers red.
+                strip.plot(s.blue.x, s.blue.y, yColor);
+                square.plot(s.green.x, s.green.y, figureColor);
+                // Only a ticked box slows the drawing, not a greyed one.
+                wait = slow_.value() == tk::CheckBox::ticked;
+            }
+            if (wait) {
                 // What went straight to the screen shows before the wait, even once every later
                 // point of the strip falls outside it.
                 strip.showPlotted();
