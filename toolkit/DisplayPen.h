@@ -28,11 +28,16 @@ public:
         widthTwips_ = s.widthTwips;
         heightTwips_ = s.heightTwips;
         countdown_ = s.countdown;
+        touchedFirst_ = s.touchedFirst;
+        touchedLast_ = s.touchedLast;
     }
     ~DisplayPen()
     {
         settle();
-        display_.surface_->countdown = countdown_;
+        PlotSurface& s = *display_.surface_;
+        s.countdown = countdown_;
+        s.touchedFirst = touchedFirst_;
+        s.touchedLast = touchedLast_;
     }
     DisplayPen(const DisplayPen&) = delete;
     DisplayPen& operator=(const DisplayPen&) = delete;
@@ -44,7 +49,10 @@ public:
         // Inside, the quotient stays below the size in pixels (see PlotSurface::store).
         const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
         const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
-        pixels_[y * width_ + x] = toArgb(color);
+        const std::ptrdiff_t at = y * width_ + x;
+        pixels_[at] = toArgb(color);
+        touchedFirst_ = std::min(touchedFirst_, at);
+        touchedLast_ = std::max(touchedLast_, at);
         stored_ = true;
     }
 
@@ -72,6 +80,8 @@ private:
     float widthTwips_;
     float heightTwips_;
     std::ptrdiff_t countdown_;
+    std::ptrdiff_t touchedFirst_;
+    std::ptrdiff_t touchedLast_;
     bool stored_ = false;
 };
 

@@ -91,6 +91,8 @@ void DisplayWidget::resizeBuffers(QSize outer)
     for (int y = 0; y < std::min(h, oldH); ++y)
         std::copy_n(old.begin() + std::ptrdiff_t(y) * oldW, std::min(w, oldW), pixels_.begin() + std::ptrdiff_t(y) * w);
     useBuffers();
+    if (std::min(w, oldW) > 0 && std::min(h, oldH) > 0)
+        touchedAll();
     changedAll();
 }
 
@@ -105,6 +107,16 @@ void DisplayWidget::useBuffers()
     surface_.widthTwips = surface_.unprepared ? -1.0f : float(w_ * twipsPerPixel);
     surface_.heightTwips = surface_.unprepared ? -1.0f : float(h_ * twipsPerPixel);
     surface_.countdown = 0;
+    // Everything in the buffer is the background now, which the screen has yet to show.
+    surface_.touchedFirst = 0;
+    surface_.touchedLast = -1;
+    shownSinceReset_ = false;
+}
+
+void DisplayWidget::touchedAll()
+{
+    surface_.touchedFirst = 0;
+    surface_.touchedLast = std::ptrdiff_t(w_) * h_ - 1;
 }
 
 void DisplayWidget::setBackColor(QRgb color)
@@ -178,6 +190,8 @@ void DisplayWidget::setPersistent(bool on)
         background_.copyTo(pixels_);
         useBuffers();
         surface_.pending = true;
+    } else {
+        touchedAll();
     }
 }
 
@@ -192,7 +206,10 @@ void DisplayWidget::clear()
 void DisplayWidget::refresh()
 {
     prepare();
-    if (!on_) {
+    QRect changed = innerRect();
+    if (!on_ && shownSinceReset_) {
+        changed = putBackTouched();
+    } else if (!on_) {
         background_.copyTo(pixels_);
         useBuffers();
         changedAll();
@@ -201,16 +218,33 @@ void DisplayWidget::refresh()
     // image's points plotted from now on wait for the handler's end, so its refresh is flushed now.
     if (surface_.pending && on_)
         repaint();
-    else if (surface_.pending)
-        paintIntoBackingStore();
+    else if (surface_.pending && !changed.isEmpty())
+        paintIntoBackingStore(changed);
     releaseWideRegisters();
     sinceFlush_.start();
+}
+
+// Once the screen has shown the whole background, only the rows that points went into since
+// differ from it, on the screen as in the buffer: a refresh puts back those alone.
+QRect DisplayWidget::putBackTouched()
+{
+    if (surface_.touchedFirst > surface_.touchedLast)
+        return {};
+    const int top = int(surface_.touchedFirst / w_);
+    const int bottom = int(surface_.touchedLast / w_);
+    for (int y = top; y <= bottom; ++y)
+        std::copy_n(background_.row(y), w_, pixels_.begin() + std::ptrdiff_t(y) * w_);
+    surface_.touchedFirst = 0;
+    surface_.touchedLast = -1;
+    surface_.countdown = 0;
+    changedAll();
+    return {border, border + top, w_, bottom - top + 1};
 }
 
 // The repaint of a refresh goes into the window's backing store at once but reaches the screen
 // with the next flush: the points that a drawing plots next, within the same frame, or the end of
 // the handler. A trip to the X server of its own would show nothing the eye could tell apart.
-void DisplayWidget::paintIntoBackingStore()
+void DisplayWidget::paintIntoBackingStore(const QRect& rect)
 {
     QBackingStore* store = isVisible() ? backingStore() : nullptr;
     if (!store || !store->paintDevice()) {
@@ -218,15 +252,17 @@ void DisplayWidget::paintIntoBackingStore()
         return;
     }
     const QPoint offset = mapTo(window(), QPoint(0, 0));
-    const QRegion region = (visibleRegion() & innerRect()).translated(offset);
+    const QRegion region = (visibleRegion() & rect).translated(offset);
     store->beginPaint(region);
     {
         QPainter painter(store->paintDevice());
         painter.setClipRegion(region);
         painter.translate(offset);
-        paintInner(painter, innerRect());
+        paintInner(painter, rect);
     }
     store->endPaint();
+    if (rect.contains(innerRect()))
+        shownSinceReset_ = true;
     // Qt's own paint of the display, at the next flush, brings it to the screen.
     surface_.pending = true;
     surface_.countdown = 0;
@@ -325,6 +361,8 @@ void DisplayWidget::paintEvent(QPaintEvent* event)
 
     paintRequested_ = false;
     surface_.countdown = 0;
+    if (event->region().contains(innerRect()))
+        shownSinceReset_ = true;
     if (surface_.pending && event->region().contains(innerRect()))
         surface_.pending = false;
     else if (surface_.pending)

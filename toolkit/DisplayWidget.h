@@ -72,8 +72,10 @@ private:
     void resetToBackground();
     void changedAll();
     void useBuffers();
+    void touchedAll();
+    QRect putBackTouched();
     void requestPaint();
-    void paintIntoBackingStore();
+    void paintIntoBackingStore(const QRect& rect);
     void flushIfDue();
     void paintInner(QPainter& painter, const QRect& rect) const;
     void drawBorder(QPainter& painter) const;
@@ -93,6 +95,8 @@ private:
     // The shown buffer, and whether the screen shows all of it yet.
     PlotSurface surface_;
     bool paintRequested_ = false;
+    // The screen has shown the whole inner area since the buffer was last set to the background.
+    bool shownSinceReset_ = false;
     bool waitsForHandlerEnd_ = false;
 
     // Points that go straight to the screen during a long handler are flushed at about the

@@ -30,6 +30,11 @@ struct PlotSurface {
     // yet, and every few dozen points while they go straight to the screen.
     std::ptrdiff_t countdown = 0;
 
+    // The first and last pixel, as indices into the buffer, that may differ from the background:
+    // a refresh puts back only the rows between them. Empty while first > last.
+    std::ptrdiff_t touchedFirst = 0;
+    std::ptrdiff_t touchedLast = -1;
+
     // Returns false when the point lies outside and is clipped. The comparisons are written so
     // that NaN is clipped as well.
     bool store(float xTwips, float yTwips, std::uint32_t argb)
@@ -40,7 +45,10 @@ struct PlotSurface {
         // lies at least ulp(15 n) / 15 below, more than half of ulp(n). So no clamp is needed.
         const auto x = std::ptrdiff_t(xTwips / float(twipsPerPixel));
         const auto y = std::ptrdiff_t(yTwips / float(twipsPerPixel));
-        pixels[y * width + x] = argb;
+        const std::ptrdiff_t at = y * width + x;
+        pixels[at] = argb;
+        touchedFirst = std::min(touchedFirst, at);
+        touchedLast = std::max(touchedLast, at);
         return true;
     }
 };

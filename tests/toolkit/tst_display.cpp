@@ -153,6 +153,10 @@ private slots:
             << false << steps("plotA plotB event refresh") << G << G << G << G << true;
         QTest::newRow("off: a refresh before the event ends erases them for good")
             << false << steps("plotA plotB refresh event") << G << G << G << G << true;
+        QTest::newRow("off: a second refresh erases what came after the first")
+            << false << steps("plotA event refresh event plotB event refresh") << G << G << G << G << true;
+        QTest::newRow("off: a refresh erases the points a new size kept")
+            << false << steps("plotA plotB event grow event refresh") << G << G << G << G << true;
         QTest::newRow("off: clear erases shown points")
             << false << steps("plotA plotB event clear event") << G << G << G << G << true;
 
@@ -169,7 +173,7 @@ private slots:
     }
 
     // A over the back colour, B over the picture; "work" keeps the handler busy plotting elsewhere;
-    // "repaint" is the window's own, as when it is uncovered.
+    // "repaint" is the window's own, as when it is uncovered; "grow" widens the display.
     void persistentImage()
     {
         QFETCH(bool, on);
@@ -182,7 +186,6 @@ private slots:
 
         tk::Display& d = on ? kept() : strip();
         QCOMPARE(d.persistentImage(), on);
-        const QImage empty = background(d.widget()->innerSize(), pattern(pictureSize));
         const QPoint a(200, 100), b(20, 10);
         constexpr QRgb aPixel = 0xff00ff00, bPixel = 0xffffffff;
 
@@ -201,6 +204,8 @@ private slots:
                 d.refresh();
             else if (step == "clear")
                 d.clear();
+            else if (step == "grow")
+                d.setWidth(d.width() + 150);
             else if (step == "on")
                 d.setPersistentImage(true);
             else if (step == "off")
@@ -209,6 +214,7 @@ private slots:
                 QFAIL(qPrintable("unknown step " + step));
         }
 
+        const QImage empty = background(d.widget()->innerSize(), pattern(pictureSize));
         auto want = [&](Expect expect, QRgb point, QPoint p) -> std::optional<QRgb> {
             if (expect == Expect::Either)
                 return std::nullopt;
