@@ -22,8 +22,10 @@ public:
     void setHeight(float twips);
     float left() const { return left_; }
     float top() const { return top_; }
-    float width() const { return width_; }
-    float height() const { return height_; }
+    // Read from memory at every call, even in a loop that cannot change them: a drawing reads the
+    // sizes at every step.
+    float width() const { return *static_cast<const volatile float*>(&width_); }
+    float height() const { return *static_cast<const volatile float*>(&height_); }
 
     void setBackColor(Color color);
     void setPicture(const Picture& picture);
