@@ -66,6 +66,18 @@ inline std::size_t pixelIndex(float x, float y, int w, int h)
     return std::size_t(int(y / twipsPerPixel)) * w + std::size_t(int(x / twipsPerPixel));
 }
 
+// One step's three points into plain buffers, at the drawing's coordinates: red and blue on the
+// strip, green on the square.
+inline void storeStep(std::vector<std::uint32_t>& strip, std::vector<std::uint32_t>& square, std::int16_t step,
+                      double x, float y)
+{
+    const double stripZero = stripOuterHeight / 2.0f;
+    strip[pixelIndex(float(step), float(stripZero - x / 3), stripInnerWidth, stripInnerHeight)] = 0xffff0000;
+    strip[pixelIndex(float(step), float(stripZero - double(y) / 3), stripInnerWidth, stripInnerHeight)] = 0xff0000ff;
+    square[pixelIndex(float(x + double(squareOuter / 2.0f)), float(double(squareOuter / 2.0f) - double(y)), squareInner,
+                      squareInner)] = 0xff00ff00;
+}
+
 // The bare limit: 7201 steps of two sines and three pixel stores, no toolkit.
 void BM_BareLimit(benchmark::State& state)
 {
@@ -76,12 +88,7 @@ void BM_BareLimit(benchmark::State& state)
         for (std::int16_t step = 0; step <= CurvePlotter::lastTimeStep; ++step) {
             const double x = deflection(p.XAmplitude, p.XMultiple, p.XPhase, step);
             const float y = float(deflection(p.YAmplitude, p.YMultiple, p.YPhase, step));
-            const double stripZero = stripOuterHeight / 2.0f;
-            strip[pixelIndex(float(step), float(stripZero - x / 3), stripInnerWidth, stripInnerHeight)] = 0xffff0000;
-            strip[pixelIndex(float(step), float(stripZero - double(y) / 3), stripInnerWidth, stripInnerHeight)] =
-                0xff0000ff;
-            square[pixelIndex(float(x + double(squareOuter / 2.0f)), float(double(squareOuter / 2.0f) - double(y)),
-                              squareInner, squareInner)] = 0xff00ff00;
+            storeStep(strip, square, step, x, y);
         }
         benchmark::DoNotOptimize(strip.data());
         benchmark::DoNotOptimize(square.data());
@@ -107,14 +114,7 @@ void BM_Floor(benchmark::State& state)
         }
         benchmark::ClobberMemory();
         for (std::int16_t step = 0; step < steps; ++step) {
-            const double x = xs[step];
-            const float y = ys[step];
-            const double stripZero = stripOuterHeight / 2.0f;
-            strip[pixelIndex(float(step), float(stripZero - x / 3), stripInnerWidth, stripInnerHeight)] = 0xffff0000;
-            strip[pixelIndex(float(step), float(stripZero - double(y) / 3), stripInnerWidth, stripInnerHeight)] =
-                0xff0000ff;
-            square[pixelIndex(float(x + double(squareOuter / 2.0f)), float(double(squareOuter / 2.0f) - double(y)),
-                              squareInner, squareInner)] = 0xff00ff00;
+            storeStep(strip, square, step, xs[step], ys[step]);
         }
         benchmark::DoNotOptimize(strip.data());
         benchmark::DoNotOptimize(square.data());
