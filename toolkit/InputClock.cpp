@@ -8,8 +8,18 @@
 namespace tk {
 namespace {
 QPointer<InputClock> watching;
-std::optional<std::uint32_t> lastStamp;
-QElapsedTimer sinceLast;
+QElapsedTimer sinceStart;
+// Our clock's reading less the window system's, at the input that reached us soonest after it was
+// stamped. An input that waited in the queue behind a long handler shows a larger difference and
+// is not taken, so the clock does not run late after a handler.
+std::optional<std::uint32_t> lead;
+
+std::uint32_t ourNow()
+{
+    if (!sinceStart.isValid())
+        sinceStart.start();
+    return std::uint32_t(sinceStart.elapsed());
+}
 } // namespace
 
 InputClock::InputClock(QObject* parent) : QObject(parent) {}
@@ -24,9 +34,9 @@ void InputClock::watch()
 
 std::optional<std::uint32_t> InputClock::now()
 {
-    if (!lastStamp)
+    if (!lead)
         return std::nullopt;
-    return std::uint32_t(*lastStamp + std::uint64_t(sinceLast.elapsed()));
+    return std::uint32_t(ourNow() - *lead);
 }
 
 bool InputClock::eventFilter(QObject*, QEvent* event)
@@ -43,8 +53,10 @@ bool InputClock::eventFilter(QObject*, QEvent* event)
         if (event->spontaneous()) {
             const auto stamp = static_cast<QInputEvent*>(event)->timestamp();
             if (stamp != 0) {
-                lastStamp = std::uint32_t(stamp);
-                sinceLast.start();
+                const std::uint32_t difference = ourNow() - std::uint32_t(stamp);
+                // Both clocks wrap alike, so the smaller lead is the one less far ahead of the stamp.
+                if (!lead || before(difference, *lead))
+                    lead = difference;
             }
         }
         break;

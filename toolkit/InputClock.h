@@ -8,8 +8,9 @@
 namespace tk {
 
 // The window system's clock, in which it stamps every input event (milliseconds, 32 bits that wrap),
-// read at any moment as the stamp of the latest input plus the time since that input was delivered.
-// It reads low by the delay with which that input reached the program, a few milliseconds at most.
+// read at any moment through our own monotonic clock, less the smallest lead it has had over a stamp.
+// It reads low by the shortest delay with which any input has reached the program, which is how long
+// the window system and Qt take to hand one on: well under a millisecond on a local display.
 class InputClock : public QObject {
 public:
     // Starts watching the application's input; once is enough.

@@ -67,6 +67,9 @@ void PushButtonWidget::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    // Presses come in the order they were made: once one is fresh, no stale one can follow. The
+    // moment is forgotten so that a button in view for weeks is not compared across a wrap.
+    inViewSince_.reset();
     QPushButton::mousePressEvent(event);
 }
 

@@ -25,6 +25,12 @@ inline int now()
     return t;
 }
 
+inline void move(QWindow* window, QPoint at, int stamp = now())
+{
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                        Qt::NoModifier, stamp);
+}
+
 inline void press(QWindow* window, QPoint at, int stamp)
 {
     qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

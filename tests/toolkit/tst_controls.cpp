@@ -247,12 +247,16 @@ void TestControls::pressMadeBeforeTheButtonCameIntoView_data()
     QTest::addColumn<bool>("uncover");
     QTest::addColumn<int>("pressedAfterRelease"); // ms after the release of the click that ran the handler
     QTest::addColumn<bool>("reaches");
+    QTest::addColumn<int>("waited"); // ms the click that ran the handler had waited to be delivered
 
-    QTest::newRow("uncovered, pressed while the handler ran: dropped") << true << 10 << false;
-    QTest::newRow("uncovered, pressed before the handler ran: dropped") << true << -300 << false;
-    QTest::newRow("uncovered, pressed after the handler: clicks") << true << 60000 << true;
-    QTest::newRow("shown, pressed while the handler ran: dropped") << false << 10 << false;
-    QTest::newRow("shown, pressed after the handler: clicks") << false << 60000 << true;
+    QTest::newRow("uncovered, pressed while the handler ran: dropped") << true << 10 << false << 0;
+    QTest::newRow("uncovered, pressed before the handler ran: dropped") << true << -300 << false << 0;
+    QTest::newRow("uncovered, pressed after the handler: clicks") << true << 60000 << true << 0;
+    QTest::newRow("shown, pressed while the handler ran: dropped") << false << 10 << false << 0;
+    QTest::newRow("shown, pressed after the handler: clicks") << false << 60000 << true << 0;
+    // The click itself queued behind an earlier long handler: the moment of the swap is not its
+    // stamp plus the time the handler took.
+    QTest::newRow("handler's own click waited 5 s, pressed while it ran: dropped") << true << 10 << false << 5000;
 }
 
 // Command1's handler hides it, uncovering Command2, or shows the hidden Command3. Meanwhile the user
@@ -262,6 +266,7 @@ void TestControls::pressMadeBeforeTheButtonCameIntoView()
     QFETCH(bool, uncover);
     QFETCH(int, pressedAfterRelease);
     QFETCH(bool, reaches);
+    QFETCH(int, waited);
 
     QVERIFY(showActive());
     QWindow* window = form_->widget()->windowHandle();
@@ -271,6 +276,8 @@ void TestControls::pressMadeBeforeTheButtonCameIntoView()
     const QPoint shared = centreInWindow("Command1");
     const QPoint target = centreInWindow(comes);
 
+    // The pointer's way to the button reaches the program at once, as input does while it is idle.
+    stamped::move(form_->widget()->windowHandle(), centreInWindow("Command1"));
     const int pressed = stamped::now();
     const int released = pressed + 1;
     bool delivered = false;
@@ -285,7 +292,7 @@ void TestControls::pressMadeBeforeTheButtonCameIntoView()
         else
             form_->button("Command3").setVisible(true);
     });
-    stamped::click(window, shared, pressed);
+    stamped::click(window, shared, pressed - waited);
     QCOMPARE(clicks_["Command1"], 1);
     QTRY_VERIFY(delivered);
     QCOMPARE(clicks_[comes], reaches ? 1 : 0);
