@@ -20,19 +20,24 @@ bool exists(const std::string& path)
 }
 
 // The entry of the folder whose name Qt shows as part, when the part's own encoding is not on disk.
+// None when two entries look alike to Qt (bytes that spell nothing all show as U+FFFD): taking
+// either could put a figure in place of the other file.
 std::string entryShownAs(const std::string& folder, const QString& part)
 {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return {};
     std::string found;
+    bool twice = false;
     while (const dirent* entry = ::readdir(dir))
         if (QFile::decodeName(entry->d_name) == part) {
+            twice = !found.empty();
+            if (twice)
+                break;
             found = entry->d_name;
-            break;
         }
     ::closedir(dir);
-    return found;
+    return twice ? std::string() : found;
 }
 
 } // namespace

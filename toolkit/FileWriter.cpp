@@ -23,6 +23,8 @@ int writeAll(int fd, const QByteArray& data)
                 continue;
             return errno;
         }
+        if (n == 0)   // a device that takes nothing more
+            return EIO;
         next += n;
         left -= std::size_t(n);
     }
@@ -103,10 +105,19 @@ int FileWriter::write(const std::string& name, const QByteArray& data)
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         error = errno;
     error = closeChecked(fd, error);
-    if (error == 0 && ::rename(companion.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(companion.c_str());
+    bool renamed = false;
+    if (error == 0) {
+        renamed = ::rename(companion.c_str(), target.c_str()) == 0;
+        if (!renamed)
+            error = errno;
+    }
+    if (renamed)
+        return 0;
+    ::unlink(companion.c_str());
+    // A sticky folder lets a new file be made but not put in place of another user's file, which
+    // may still be writable where it stands.
+    if (exists && (error == EACCES || error == EPERM))
+        return writeInPlace(target, data);
     return error;
 }
 

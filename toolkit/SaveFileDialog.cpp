@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tk {
@@ -98,20 +100,37 @@ bool SaveFileDialog::nameTooLong() const
 }
 
 // Qt's accept keeps the dialog open, without a word, on a name longer than the folder allows.
+// Qt asks before it replaces a file that it sees; a file whose name or folder it cannot spell it
+// does not see, so the question is asked here, in Qt's own words.
 void SaveFileDialog::accept()
 {
-    if (nameTooLong())
+    if (nameTooLong()) {
         QDialog::accept();
-    else
-        QFileDialog::accept();
+        return;
+    }
+    const QStringList files = selectedFiles();
+    const std::string chosen = chosenName();
+    struct stat target {};
+    if (!files.isEmpty() && !QFileInfo::exists(files.constFirst()) && !chosen.empty() &&
+        ::stat(chosen.c_str(), &target) == 0 && !S_ISDIR(target.st_mode)) {
+        const std::string::size_type slash = chosen.rfind('/');
+        const QString name = FileSystemName::forDisplay(slash == std::string::npos ? chosen : chosen.substr(slash + 1));
+        const auto answer = QMessageBox::warning(this, windowTitle(),
+                                                 tr("%1 already exists.\nDo you want to replace it?").arg(name),
+                                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
+    QFileDialog::accept();
 }
 
 // Qt greys the Save button for such a name; it stays usable, so the name can come back.
 bool SaveFileDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange) {
-        auto* button = static_cast<QPushButton*>(watched);
-        if (!button->isEnabled() && nameTooLong())
+        // Qt's dialog filters events of its own views through here as well.
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && button == saveButton(*this) && !button->isEnabled() && nameTooLong())
             button->setEnabled(true);
     }
     return QFileDialog::eventFilter(watched, event);

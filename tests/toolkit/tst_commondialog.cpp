@@ -14,6 +14,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -154,6 +156,8 @@ private slots:
     void nameTooLongComesBack_data();
     void nameTooLongComesBack();
     void bareNameInALegacyNamedFolder();
+    void replacingAFileQtCannotSpellIsAsked_data();
+    void replacingAFileQtCannotSpellIsAsked();
 };
 
 void TestCommonDialog::cleanup()
@@ -496,6 +500,71 @@ void TestCommonDialog::bareNameInALegacyNamedFolder()
         },
     }));
     QCOMPARE(control.fileName(), (folder + "/figure").toStdString());
+}
+
+void TestCommonDialog::replacingAFileQtCannotSpellIsAsked_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("answered yes: the name comes back") << true;
+    QTest::newRow("answered no: the dialog stays open") << false;
+}
+
+// Qt asks only about files it can see; in a folder named in GBK bytes it sees none.
+void TestCommonDialog::replacingAFileQtCannotSpellIsAsked()
+{
+    QFETCH(bool, replace);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    const QByteArray existing = folder + "/figure";
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink(existing.constData());
+        ::rmdir(folder.constData());
+    });
+    const int fd = ::open(existing.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0 && ::write(fd, "kept", 4) == 4 && ::close(fd) == 0);
+    InFolder here(folder);
+    QVERIFY(here.ok);
+
+    QString question;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answer.start();
+
+    tk::CommonDialog control(nullptr);
+    control.setCancelError(true);
+    control.setFilter(bitmapFilter);
+    bool cancelled = false;
+    bool askedFirst = false;
+    driveDialog(control, {
+        [](QFileDialog& d) {
+            nameField(d)->setText(QStringLiteral("figure"));
+            static_cast<QDialog&>(d).accept();   // as the Save button does
+            return true;
+        },
+        [&](QFileDialog& d) {
+            // Still open after a no: cancel it.
+            askedFirst = !question.isEmpty();
+            d.reject();
+            return true;
+        },
+    }, &cancelled);
+    QVERIFY2(question.contains(QStringLiteral("figure")), qPrintable(question));
+    if (replace) {
+        QVERIFY(!cancelled);
+        QCOMPARE(control.fileName(), existing.toStdString());
+    } else {
+        QVERIFY(askedFirst);
+        QVERIFY(cancelled);
+    }
 }
 
 QUELLOR_TEST_MAIN(TestCommonDialog)
