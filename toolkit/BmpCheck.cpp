@@ -106,7 +106,10 @@ std::optional<std::string> BmpCheck::problem(QIODevice& device)
 
     if (compression == plain || compression == bitFields) {
         const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-        return device.size() < pixelOffset + rowBytes * height ? std::optional<std::string>(cutOff) : std::nullopt;
+        // A size too large to count holds more pixels than any file can.
+        qint64 pixelBytes = 0;
+        const bool countless = __builtin_mul_overflow(rowBytes, height, &pixelBytes);
+        return countless || device.size() - pixelOffset < pixelBytes ? std::optional<std::string>(cutOff) : std::nullopt;
     }
     const bool fourBits = compression == runLength4 && bitsPerPixel == 4;
     if (!fourBits && !(compression == runLength8 && bitsPerPixel == 8))

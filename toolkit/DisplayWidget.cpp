@@ -182,8 +182,6 @@ void DisplayWidget::setPersistent(bool on)
     if (on == on_)
         return;
     on_ = on;
-    // Going off, the screen keeps showing what it showed: the image as it stands, which from now
-    // on is the screen's and no longer kept.
     if (on) {
         // Going on, the image starts from the background; the screen keeps what it shows until
         // the display next repaints, which then shows the image.
@@ -191,6 +189,8 @@ void DisplayWidget::setPersistent(bool on)
         useBuffers();
         surface_.pending = true;
     } else {
+        // Going off, the screen keeps showing what it showed: the image as it stands, which from
+        // now on is the screen's and no longer kept.
         touchedAll();
     }
 }

@@ -2,13 +2,15 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 namespace tk {
 
 void Translations::install()
 {
-    static QTranslator* qtTexts = nullptr;
+    // Gone with the application that owned it; a later application loads its own.
+    static QPointer<QTranslator> qtTexts;
     if (qtTexts)
         return;
     auto* translator = new QTranslator(QCoreApplication::instance());
