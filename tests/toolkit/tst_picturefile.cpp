@@ -221,6 +221,8 @@ void TestPictureFile::loadFailureNamesFileAndReason_data()
     QTest::newRow("text file") << bytes("Lissajous figures\n") << notAPicture;
     QTest::newRow("folder named cell.bmp") << Make([](const QString& p) { return QDir().mkdir(p); }) << "文件夹";
     QTest::newRow("header claims 200000 x 200000 pixels, holds none") << bytes(bmpHeader(200000, 200000)) << cutOff;
+    QTest::newRow("header claims more pixels than a size can count")
+        << bytes(bmpHeader(0x7fffffff, 0x7fffffff)) << cutOff;
 
     QTest::newRow("old 12-byte header, a quarter of its pixels") << bytes(oldHeaderBmp(8, 8, 8 * 8 * 3 / 4)) << cutOff;
     QTest::newRow("run-length 8 without its end mark")
