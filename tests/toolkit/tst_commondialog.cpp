@@ -133,6 +133,23 @@ struct InFolder {
     bool ok = false;
 };
 
+// "测试" in GBK bytes, in a temporary folder: no UTF-8, so Qt's text for the folder is not its name
+// on disk, and Qt could not remove it either: it goes, with a file "figure" in it, by its bytes.
+struct LegacyFolder {
+    LegacyFolder() : path(QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4")
+    {
+        ok = dir.isValid() && ::mkdir(path.constData(), 0700) == 0;
+    }
+    ~LegacyFolder()
+    {
+        ::unlink((path + "/figure").constData());
+        ::rmdir(path.constData());
+    }
+    QTemporaryDir dir;
+    QByteArray path;
+    bool ok = false;
+};
+
 } // namespace
 
 class TestCommonDialog : public QObject {
@@ -478,14 +495,11 @@ void TestCommonDialog::nameTooLongComesBack()
     QCOMPARE(control.fileName(), QFile::encodeName(typed).toStdString());
 }
 
-// "测试" in GBK bytes: no UTF-8, so Qt's text for the folder is not its name on disk.
 void TestCommonDialog::bareNameInALegacyNamedFolder()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4";
-    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
-    const auto removeFolder = qScopeGuard([&] { ::rmdir(folder.constData()); });
+    LegacyFolder legacy;
+    QVERIFY(legacy.ok);
+    const QByteArray& folder = legacy.path;
     InFolder here(folder);
     QVERIFY(here.ok);
 
@@ -513,15 +527,10 @@ void TestCommonDialog::replacingAFileQtCannotSpellIsAsked_data()
 void TestCommonDialog::replacingAFileQtCannotSpellIsAsked()
 {
     QFETCH(bool, replace);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xb2\xe2\xca\xd4";
-    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    LegacyFolder legacy;
+    QVERIFY(legacy.ok);
+    const QByteArray& folder = legacy.path;
     const QByteArray existing = folder + "/figure";
-    const auto removeFolder = qScopeGuard([&] {
-        ::unlink(existing.constData());
-        ::rmdir(folder.constData());
-    });
     const int fd = ::open(existing.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     QVERIFY(fd >= 0 && ::write(fd, "kept", 4) == 4 && ::close(fd) == 0);
     InFolder here(folder);
