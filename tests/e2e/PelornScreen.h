@@ -205,6 +205,14 @@ struct Session {
                              ProgramUnderX::defaultTimeoutMs, &first);
     }
     QString why() const { return x.diagnostics(); }
+
+    // Ticks "  慢速画线" and waits until the box shows it; the shot then taken goes to *ticked.
+    bool tickSlowDrawing(QImage* ticked)
+    {
+        x.click(centre(slowCheck));
+        return x.waitForShot([this](const QImage& s) { return part(s, slowCheck) != part(first, slowCheck); },
+                             ProgramUnderX::defaultTimeoutMs, ticked);
+    }
 };
 
 // What every end-to-end test class starts from: a session of its own for each test function,

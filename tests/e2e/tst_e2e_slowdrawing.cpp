@@ -31,11 +31,8 @@ private slots:
         ProgramUnderX& x = s_->x;
         const QImage opening = s_->first;
 
-        x.click(centre(slowCheck));
         QImage shot;
-        QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, slowCheck) != part(opening, slowCheck); },
-                               ProgramUnderX::defaultTimeoutMs, &shot),
-                 qPrintable(s_->why()));
+        QVERIFY2(s_->tickSlowDrawing(&shot), qPrintable(s_->why()));
         if (immediate) {
             x.click(centre(modeButton));
             QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, modeLabel) != part(opening, modeLabel); },

@@ -55,11 +55,8 @@ private slots:
         ProgramUnderX& x = s_->x;
         const QImage opening = s_->first;
 
-        x.click(centre(slowCheck));
         QImage ticked;
-        QVERIFY2(x.waitForShot([&](const QImage& s) { return part(s, slowCheck) != part(opening, slowCheck); },
-                               ProgramUnderX::defaultTimeoutMs, &ticked),
-                 qPrintable(s_->why()));
+        QVERIFY2(s_->tickSlowDrawing(&ticked), qPrintable(s_->why()));
         x.click(centre(startCloseButton));
         QVERIFY2(x.waitForShot([](const QImage& s) { return count(s, stripInner, red) > 0; }, 20000),
                  qPrintable(s_->why()));
